@@ -1,0 +1,66 @@
+// Array properties over one string index or one, two or three integer
+// indices. Each makes its elements (a T built with the construct flag on) and
+// gives typed access to them; the state is the container's.
+#pragma once
+
+#include "framework/detached.h"
+#include "framework/multi_index_container.h"
+#include "host/tevexp.h"
+
+namespace qx {
+
+// The element a container found, or the detached T when none could be made.
+template <class T>
+T& ElementOrDetached(QX_Type* element) {
+  return element ? static_cast<T&>(*element) : Detached<T>();
+}
+
+}  // namespace qx
+
+template <class T, class T2 = T>
+class QX_ARRAY_I : public QX_BASE_I {
+ public:
+  QX_ARRAY_I() = default;
+  QX_ARRAY_I(const QX_ARRAY_I&) = default;
+  QX_ARRAY_I& operator=(const QX_ARRAY_I&) = default;
+  QX_ARRAY_I& operator*() { return *this; }
+  QX_ARRAY_I& v() { return *this; }
+  QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
+  T& operator()(int i) { return qx::ElementOrDetached<T>(Find(i)); }
+};
+
+template <class T, class T2 = T>
+class QX_ARRAY_S : public QX_BASE_S {
+ public:
+  QX_ARRAY_S() = default;
+  QX_ARRAY_S(const QX_ARRAY_S&) = default;
+  QX_ARRAY_S& operator=(const QX_ARRAY_S&) = default;
+  QX_ARRAY_S& operator*() { return *this; }
+  QX_ARRAY_S& v() { return *this; }
+  QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
+  T& operator()(const char* name) { return qx::ElementOrDetached<T>(Find(name)); }
+};
+
+template <class T, class T2 = T>
+class QX_ARRAY_II : public QX_BASE_II {
+ public:
+  QX_ARRAY_II() = default;
+  QX_ARRAY_II(const QX_ARRAY_II&) = default;
+  QX_ARRAY_II& operator=(const QX_ARRAY_II&) = default;
+  QX_ARRAY_II& operator*() { return *this; }
+  QX_ARRAY_II& v() { return *this; }
+  QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
+  T& operator()(int i, int j) { return qx::ElementOrDetached<T>(Find(i, j)); }
+};
+
+template <class T, class T2 = T>
+class QX_ARRAY_III : public QX_BASE_III {
+ public:
+  QX_ARRAY_III() = default;
+  QX_ARRAY_III(const QX_ARRAY_III&) = default;
+  QX_ARRAY_III& operator=(const QX_ARRAY_III&) = default;
+  QX_ARRAY_III& operator*() { return *this; }
+  QX_ARRAY_III& v() { return *this; }
+  QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
+  T& operator()(int i, int j, int k) { return qx::ElementOrDetached<T>(Find(i, j, k)); }
+};

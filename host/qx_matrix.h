@@ -1,0 +1,127 @@
+// Host element containers: the owning element vector, the matrix base and the
+// one-index containers QX_BASE_I and QX_BASE_S.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/qx_properties.h"
+
+// Element pointers, one slot per combination of index values; null until the
+// element exists. Owns its elements.
+class TEVEXP_API QX_LongPtrVectorOwnsData {
+ public:
+  QX_LongPtrVectorOwnsData() = default;
+  QX_LongPtrVectorOwnsData(const QX_LongPtrVectorOwnsData&) = delete;
+  QX_LongPtrVectorOwnsData& operator=(const QX_LongPtrVectorOwnsData&) = delete;
+  ~QX_LongPtrVectorOwnsData();
+
+  int Elements() const { return static_cast<int>(m_slots.size()); }
+  QX_Type*& operator[](int slot) { return m_slots[static_cast<std::size_t>(slot)]; }
+  QX_Type* At(std::int64_t slot) const {
+    return (slot >= 0 && static_cast<std::size_t>(slot) < m_slots.size())
+               ? m_slots[static_cast<std::size_t>(slot)]
+               : nullptr;
+  }
+  // Taking the vector as runs of m*s slots, inserts s empty slots at p*s within
+  // every run; on an empty vector (0, 0, t) makes t empty slots.
+  void AddNullEntries(int p, int m, int s);
+  // Destroys every element and empties the vector.
+  void Clear();
+
+ private:
+  std::vector<QX_Type*> m_slots;
+};
+
+// Base of every element container.
+class TEVEXP_API QX_Matrix : public QX_Type {
+ public:
+  QX_Matrix(int indexCount, QX_SetValue* indexValues);
+  QX_Matrix(const QX_Matrix& other);
+  // An assigned container drops its own elements; the index values that its
+  // owner assigns next describe an empty element vector again.
+  QX_Matrix& operator=(const QX_Matrix& other);
+
+  static const char* QX_ContainerId();
+  const char* QX_DefaultDESCRIPTION() const override;
+  const char* KindName() const override { return "array"; }
+  bool IsAnArray() override { return true; }
+  int PortCount(bool flag) override;
+  QX_PortType* GetPort(int& counter, bool flag) override;
+
+  virtual QX_Type* NewElement() = 0;
+  virtual int NewElements() = 0;
+  virtual void CreateMissingArrayElement(const char* text) = 0;
+
+  // Host side.
+  int IndexCount() const { return m_indexCount; }
+  QX_Set* DeclaredSet(int index) const { return m_declaredSets[index]; }
+  QX_LongPtrVectorOwnsData& ElementVector() { return m_elements; }
+  int CurrentElementOffset() const { return m_currentElementOffset; }
+
+ protected:
+  void AddIndexToString(int value, int position);
+  void AddIndexToString(const char* value, int position);
+  // Makes the element through NewElement, names it with the index text and
+  // stores it at the current element offset.
+  QX_Type* AddElement();
+  // Reads one index value ending at the delimiter and moves past it; false when
+  // the text does not parse. A string value longer than 127 characters is
+  // refused; the buffer holds 128 characters.
+  static bool ReadIndex(const char*& cursor, int& value, char delimiter);
+  static bool ReadIndex(const char*& cursor, char* buffer, char delimiter);
+  void CancelDependenceOnDeclaredSets();
+  void DeclareSet(int index, QX_Set& set);
+
+  QX_LongPtrVectorOwnsData m_elements;
+  int m_currentElementOffset = 0;
+
+ private:
+  int m_indexCount;
+  QX_SetValue* m_indexValues;
+  QX_Set* m_declaredSets[4] = {nullptr, nullptr, nullptr, nullptr};
+  std::string m_indexText;
+};
+
+// One integer index.
+class TEVEXP_API QX_BASE_I : public QX_Matrix {
+ public:
+  QX_BASE_I();
+  QX_BASE_I(const QX_BASE_I& other);
+  QX_BASE_I& operator=(const QX_BASE_I& other);
+
+  void SetDim(QX_Set& set);
+  QX_Type* Find(int index) {
+    std::int64_t position;
+    if (m_indexValues.IntegerMembers().Find(index, position)) {
+      m_currentElementOffset = static_cast<int>(position);
+      if (QX_Type* element = m_elements.At(position)) return element;
+    }
+    return FindSlow(index);
+  }
+  int NewElements() override;
+  void CreateMissingArrayElement(const char* text) override;
+  const QX_SetValue& IndexValues() const { return m_indexValues; }
+
+ private:
+  QX_Type* FindSlow(int index);
+  QX_SetValue m_indexValues;
+};
+
+// One string index.
+class TEVEXP_API QX_BASE_S : public QX_Matrix {
+ public:
+  QX_BASE_S();
+  QX_BASE_S(const QX_BASE_S& other);
+  QX_BASE_S& operator=(const QX_BASE_S& other);
+
+  void SetDim(QX_Set& set);
+  QX_Type* Find(const char* index);
+  int NewElements() override;
+  void CreateMissingArrayElement(const char* text) override;
+  const QX_SetValue& IndexValues() const { return m_indexValues; }
+
+ private:
+  QX_SetValue m_indexValues;
+};

@@ -1,0 +1,35 @@
+// The host allocator, with a switch that lets tests make allocation fail.
+#include <cstdlib>
+
+#include "host/qx_api.h"
+#include "runtime/host_driver.h"
+
+namespace {
+long g_allocations = 0;
+long g_live = 0;
+long g_allowedBeforeFailure = -1;  // negative: never fail
+}  // namespace
+
+extern "C" void* MyAllocate(std::size_t size) {
+  if (g_allowedBeforeFailure == 0) return nullptr;
+  if (g_allowedBeforeFailure > 0) --g_allowedBeforeFailure;
+  void* storage = std::malloc(size == 0 ? 1 : size);
+  if (storage) {
+    ++g_allocations;
+    ++g_live;
+  }
+  return storage;
+}
+
+extern "C" void MyFree(void* pointer) {
+  if (!pointer) return;
+  --g_live;
+  std::free(pointer);
+}
+
+namespace tevexp {
+void FailAllocationsAfter(long allowed) { g_allowedBeforeFailure = allowed; }
+void ResetAllocationFailure() { g_allowedBeforeFailure = -1; }
+long AllocationCount() { return g_allocations; }
+long LiveAllocations() { return g_live; }
+}  // namespace tevexp

@@ -1,0 +1,274 @@
+// Element vectors, the matrix base and the one-index containers.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/qx_matrix.h"
+
+// Element vector ----------------------------------------------------------
+
+QX_LongPtrVectorOwnsData::~QX_LongPtrVectorOwnsData() { Clear(); }
+
+void QX_LongPtrVectorOwnsData::Clear() {
+  for (QX_Type*& element : m_slots) {
+    delete element;
+    element = nullptr;
+  }
+  m_slots.clear();
+}
+
+void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
+  if (s <= 0) return;
+  if (m_slots.empty()) {
+    if (m == 0) m_slots.assign(static_cast<std::size_t>(s), nullptr);
+    return;
+  }
+  std::size_t runLength = static_cast<std::size_t>(m) * static_cast<std::size_t>(s);
+  if (m <= 0 || m_slots.size() % runLength != 0) return;  // not a run layout: refuse
+  std::size_t runs = m_slots.size() / runLength;
+  std::size_t gap = static_cast<std::size_t>(std::min(std::max(p, 0), m)) * static_cast<std::size_t>(s);
+  std::vector<QX_Type*> widened;
+  widened.reserve(runs * (runLength + static_cast<std::size_t>(s)));
+  for (std::size_t run = 0; run < runs; ++run) {
+    auto begin = m_slots.begin() + static_cast<std::ptrdiff_t>(run * runLength);
+    widened.insert(widened.end(), begin, begin + static_cast<std::ptrdiff_t>(gap));
+    widened.insert(widened.end(), static_cast<std::size_t>(s), nullptr);
+    widened.insert(widened.end(), begin + static_cast<std::ptrdiff_t>(gap),
+                   begin + static_cast<std::ptrdiff_t>(runLength));
+  }
+  m_slots.swap(widened);
+}
+
+// Matrix ------------------------------------------------------------------
+
+QX_Matrix::QX_Matrix(int indexCount, QX_SetValue* indexValues)
+    : m_indexCount(indexCount < 1 ? 1 : (indexCount > 4 ? 4 : indexCount)), m_indexValues(indexValues) {}
+
+// A copy starts without elements and undimensioned; the container copies its
+// index values, which describe an empty element vector.
+QX_Matrix::QX_Matrix(const QX_Matrix& other)
+    : QX_Type(other), m_indexCount(other.m_indexCount), m_indexValues(nullptr) {}
+
+QX_Matrix& QX_Matrix::operator=(const QX_Matrix& other) {
+  if (this != &other) {
+    QX_Type::operator=(other);
+    m_elements.Clear();
+    m_indexText.clear();
+  }
+  return *this;
+}
+
+const char* QX_Matrix::QX_ContainerId() { return "Matrix\t2006.5"; }
+const char* QX_Matrix::QX_DefaultDESCRIPTION() const { return QX_ContainerId(); }
+
+int QX_Matrix::PortCount(bool flag) {
+  int count = 0;
+  for (int slot = 0; slot < m_elements.Elements(); ++slot) {
+    if (QX_Type* element = m_elements.At(slot)) count += element->PortCount(flag);
+  }
+  return count;
+}
+
+QX_PortType* QX_Matrix::GetPort(int& counter, bool flag) {
+  for (int slot = 0; slot < m_elements.Elements(); ++slot) {
+    QX_Type* element = m_elements.At(slot);
+    if (!element) continue;
+    if (QX_PortType* port = element->GetPort(counter, flag)) return port;
+  }
+  return nullptr;
+}
+
+void QX_Matrix::AddIndexToString(int value, int position) {
+  m_indexText += position == 0 ? "(" : ",";
+  m_indexText += std::to_string(value);
+}
+
+void QX_Matrix::AddIndexToString(const char* value, int position) {
+  m_indexText += position == 0 ? "(" : ",";
+  m_indexText += '"';
+  m_indexText += value ? value : "";
+  m_indexText += '"';
+}
+
+QX_Type* QX_Matrix::AddElement() {
+  m_indexText += ")";
+  std::string name;
+  name.swap(m_indexText);
+  if (m_currentElementOffset < 0 || m_currentElementOffset >= m_elements.Elements()) return nullptr;
+  QX_Type*& slot = m_elements[m_currentElementOffset];
+  if (slot) return slot;
+  QX_Type* element = NewElement();
+  if (!element) return nullptr;
+  element->SetName(name.c_str());
+  element->SetOwner(this);
+  slot = element;
+  return element;
+}
+
+static void SkipBlanks(const char*& c) {
+  while (*c == ' ' || *c == '\t') ++c;
+}
+
+bool QX_Matrix::ReadIndex(const char*& cursor, int& value, char delimiter) {
+  if (!cursor) return false;
+  const char* c = cursor;
+  SkipBlanks(c);
+  if (*c == '(') ++c;
+  SkipBlanks(c);
+  errno = 0;
+  char* end = nullptr;
+  long read = std::strtol(c, &end, 10);
+  if (end == c || errno == ERANGE || read < INT_MIN || read > INT_MAX) return false;
+  c = end;
+  SkipBlanks(c);
+  if (*c != delimiter) return false;
+  value = static_cast<int>(read);
+  cursor = c + 1;
+  return true;
+}
+
+bool QX_Matrix::ReadIndex(const char*& cursor, char* buffer, char delimiter) {
+  constexpr int kLongest = 127;  // the buffer holds 128 characters
+  if (!cursor || !buffer) return false;
+  const char* c = cursor;
+  SkipBlanks(c);
+  if (*c == '(') ++c;
+  SkipBlanks(c);
+  int length = 0;
+  if (*c == '"') {
+    ++c;
+    while (*c && *c != '"') {
+      if (length == kLongest) return false;
+      buffer[length++] = *c++;
+    }
+    if (*c != '"') return false;
+    ++c;
+  } else {
+    while (*c && *c != delimiter) {
+      if (length == kLongest) return false;
+      buffer[length++] = *c++;
+    }
+    while (length > 0 && (buffer[length - 1] == ' ' || buffer[length - 1] == '\t')) --length;
+  }
+  buffer[length] = '\0';
+  SkipBlanks(c);
+  if (*c != delimiter) return false;
+  cursor = c + 1;
+  return true;
+}
+
+void QX_Matrix::CancelDependenceOnDeclaredSets() {
+  for (QX_Set*& set : m_declaredSets) {
+    if (set) set->RemoveDependent(this);
+    set = nullptr;
+  }
+}
+
+void QX_Matrix::DeclareSet(int index, QX_Set& set) {
+  if (index < 0 || index >= m_indexCount) return;
+  m_declaredSets[index] = &set;
+  set.AddDependent(this);
+}
+
+// One-index containers ----------------------------------------------------
+
+// Adds a value the container lacks (opening its slot) and sizes a vector that
+// is still empty; returns the value's position.
+template <class Value>
+static int TakeIndexValue(QX_SetValue& values, QX_LongPtrVectorOwnsData& elements, Value value) {
+  int position = 0;
+  int slots = elements.Elements();
+  if (!values.SetContains(value, position)) {
+    values.SetAddAtOffset(value, position);
+    if (slots != 0) elements.AddNullEntries(position, values.SetSize() - 1, 1);
+  }
+  if (elements.Elements() == 0) elements.AddNullEntries(0, 0, values.SetSize());
+  return position;
+}
+
+QX_BASE_I::QX_BASE_I() : QX_Matrix(1, &m_indexValues) { m_indexValues.ResetType(QX_SET_INTEGER); }
+QX_BASE_I::QX_BASE_I(const QX_BASE_I& other) : QX_Matrix(other), m_indexValues(other.m_indexValues) {}
+
+QX_BASE_I& QX_BASE_I::operator=(const QX_BASE_I& other) {
+  if (this != &other) {
+    QX_Matrix::operator=(other);
+    m_indexValues = other.m_indexValues;
+  }
+  return *this;
+}
+
+void QX_BASE_I::SetDim(QX_Set& set) {
+  CancelDependenceOnDeclaredSets();
+  DeclareSet(0, set);
+}
+
+QX_Type* QX_BASE_I::FindSlow(int index) {
+  m_currentElementOffset = TakeIndexValue(m_indexValues, m_elements, index);
+  if (QX_Type* element = m_elements.At(m_currentElementOffset)) return element;
+  AddIndexToString(index, 0);
+  return AddElement();
+}
+
+int QX_BASE_I::NewElements() {
+  if (m_elements.Elements() == 0) m_elements.AddNullEntries(0, 0, m_indexValues.SetSize());
+  int created = 0;
+  for (int slot = m_elements.Elements() - 1; slot >= 0; --slot) {
+    if (m_elements.At(slot)) continue;
+    m_currentElementOffset = slot;
+    AddIndexToString(m_indexValues.Integer(slot), 0);
+    if (AddElement()) ++created;
+  }
+  return created;
+}
+
+void QX_BASE_I::CreateMissingArrayElement(const char* text) {
+  const char* cursor = text;
+  int index = 0;
+  if (!ReadIndex(cursor, index, ')')) return;
+  Find(index);
+}
+
+QX_BASE_S::QX_BASE_S() : QX_Matrix(1, &m_indexValues) { m_indexValues.ResetType(QX_SET_STRING); }
+QX_BASE_S::QX_BASE_S(const QX_BASE_S& other) : QX_Matrix(other), m_indexValues(other.m_indexValues) {}
+
+QX_BASE_S& QX_BASE_S::operator=(const QX_BASE_S& other) {
+  if (this != &other) {
+    QX_Matrix::operator=(other);
+    m_indexValues = other.m_indexValues;
+  }
+  return *this;
+}
+
+void QX_BASE_S::SetDim(QX_Set& set) {
+  CancelDependenceOnDeclaredSets();
+  DeclareSet(0, set);
+}
+
+QX_Type* QX_BASE_S::Find(const char* index) {
+  const char* name = index ? index : "";
+  m_currentElementOffset = TakeIndexValue(m_indexValues, m_elements, name);
+  if (QX_Type* element = m_elements.At(m_currentElementOffset)) return element;
+  AddIndexToString(name, 0);
+  return AddElement();
+}
+
+int QX_BASE_S::NewElements() {
+  if (m_elements.Elements() == 0) m_elements.AddNullEntries(0, 0, m_indexValues.SetSize());
+  int created = 0;
+  for (int slot = m_elements.Elements() - 1; slot >= 0; --slot) {
+    if (m_elements.At(slot)) continue;
+    m_currentElementOffset = slot;
+    AddIndexToString(m_indexValues.String(slot), 0);
+    if (AddElement()) ++created;
+  }
+  return created;
+}
+
+void QX_BASE_S::CreateMissingArrayElement(const char* text) {
+  const char* cursor = text;
+  char name[128];
+  if (!ReadIndex(cursor, name, ')')) return;
+  Find(name);
+}

@@ -1,0 +1,88 @@
+// The base of the host class tree: allocation, references, declarations.
+#include <algorithm>
+
+#include "host/qx_model.h"
+
+QX_PtrVectorObject::~QX_PtrVectorObject() = default;
+
+unsigned long QX_PtrVectorObject::AddRef() { return ++m_refs; }
+
+unsigned long QX_PtrVectorObject::Release() {
+  if (m_refs == 0) return 0;
+  if (--m_refs == 0) {
+    delete this;
+    return 0;
+  }
+  return m_refs;
+}
+
+void* QX_PtrVectorObject::operator new(std::size_t size) noexcept { return MyAllocate(size); }
+void QX_PtrVectorObject::operator delete(void* pointer) noexcept { MyFree(pointer); }
+void* QX_PtrVectorObject::operator new[](std::size_t size) noexcept { return MyAllocate(size); }
+void QX_PtrVectorObject::operator delete[](void* pointer) noexcept { MyFree(pointer); }
+
+// A copy is a new object: it is neither named nor declared, whatever its source.
+QX_Containable::QX_Containable(const QX_Containable& other) : QX_Update(other) {}
+
+QX_Containable& QX_Containable::operator=(const QX_Containable&) { return *this; }
+
+void QX_Containable::RecordDeclaration(QX_Containable* owner, const char* name,
+                                       const char* description, int direction) {
+  m_owner = owner;
+  SetName(name);
+  m_hasDescription = description != nullptr;
+  m_description = description ? description : "";
+  m_direction = direction;
+  m_declared = true;
+}
+
+void QX_Containable::SetDirection(int direction) { m_direction = direction; }
+int QX_Containable::Direction() { return m_direction; }
+bool QX_Containable::IsToBeExported() { return m_toBeExported; }
+void QX_Containable::UnsetIsToBeExported() { m_toBeExported = false; }
+int QX_Containable::HostPortType() { return m_hostPortType; }
+void QX_Containable::HostPortType(int type) { m_hostPortType = type; }
+int QX_Containable::PortCount(bool) { return 0; }
+QX_PortType* QX_Containable::GetPort(int&, bool) { return nullptr; }
+
+int QX_VarParamProp::Assign(const QX_Value& value) {
+  if (m_fixed) return 0;
+  if (!TakeValue(value)) return 0;
+  m_lastStatement = value.Statement();
+  return 1;
+}
+
+int QX_VarParamProp::SetFromOutside(const QX_Value& value, bool fix) {
+  if (!TakeValue(value)) return 0;
+  if (fix) m_fixed = true;
+  return 1;
+}
+
+bool QX_VarParamProp::TakeValue(const QX_Value&) { return false; }
+
+void QX_VarParamProp::AddDependent(const void* dependent) { m_dependents.push_back(dependent); }
+
+void QX_VarParamProp::RemoveDependent(const void* dependent) {
+  auto it = std::find(m_dependents.begin(), m_dependents.end(), dependent);
+  if (it != m_dependents.end()) m_dependents.erase(it);
+}
+
+QX_Type* QX_Type::AddProperty(QX_Container* owner, const char* name, const char* description,
+                              int direction, bool) {
+  RecordDeclaration(owner, name, description, direction);
+  if (owner) owner->AppendProperty(this);
+  return this;
+}
+
+const char* QX_Type::QX_ContainerId() { return "Type\t2006.5"; }
+const char* QX_Type::QX_DefaultDESCRIPTION() const { return QX_ContainerId(); }
+
+bool QX_Type::ContainerDerivesFrom(const char* id) {
+  return SUValue::CompareCI(QX_DefaultDESCRIPTION(), id) == 0;
+}
+
+QX_COMPONENTLISTNAME* QX_Type::ComponentList() { return nullptr; }
+QX_VarParamProp* QX_Type::IsConnected() { return nullptr; }
+void QX_Type::DumpStructure() {}
+QX_PortType* QX_Type::CreateConnectionPort(const char*, unsigned) { return nullptr; }
+QX_PortType* QX_Type::FindConnectionPort(const char*) { return nullptr; }

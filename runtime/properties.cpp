@@ -1,0 +1,180 @@
+// Variables, parameters and sets.
+#include <cmath>
+#include <climits>
+#include <vector>
+
+#include "host/qx_properties.h"
+#include "runtime/host_driver.h"
+
+namespace {
+// Every variable and parameter by identity, so the host can read a pattern
+// column back as an object.
+std::vector<QX_VarParam*>& Registry() {
+  // Never destroyed: objects that outlive static destruction still unregister.
+  static auto* registry = new std::vector<QX_VarParam*>;
+  return *registry;
+}
+
+int Register(QX_VarParam* object) {
+  Registry().push_back(object);
+  return static_cast<int>(Registry().size() - 1);
+}
+}  // namespace
+
+namespace tevexp {
+QX_VarParam* VariableById(int id) {
+  if (id < 0 || static_cast<std::size_t>(id) >= Registry().size()) return nullptr;
+  return Registry()[static_cast<std::size_t>(id)];
+}
+}  // namespace tevexp
+
+QX_VarParam::QX_VarParam() : m_id(Register(this)) {}
+QX_VarParam::QX_VarParam(const QX_VarParam& other) : QX_Type(other), m_id(Register(this)) {}
+QX_VarParam& QX_VarParam::operator=(const QX_VarParam& other) {
+  QX_Type::operator=(other);
+  return *this;
+}
+QX_VarParam::~QX_VarParam() { Registry()[static_cast<std::size_t>(m_id)] = nullptr; }
+
+double QX_VarParam::QX_LOWERValue() const { return -1e300; }
+double QX_VarParam::QX_UPPERValue() const { return 1e300; }
+void QX_VarParam::SetCurrentValue(double) {}
+void QX_VarParam::InitializeSystemAttributes() { InitializeFromDefaults(); }
+
+static bool NumberOf(const QX_Value& value, double& out) {
+  if (value.GetKind() == QX_Value::Real || value.GetKind() == QX_Value::Integer) {
+    out = value.RealValue();
+    return true;
+  }
+  return false;
+}
+
+static bool IntegerOf(const QX_Value& value, int& out) {
+  if (value.GetKind() == QX_Value::Integer) {
+    out = value.IntegerValue();
+    return true;
+  }
+  if (value.GetKind() == QX_Value::Real) {
+    double real = value.RealValue();
+    if (!(real >= INT_MIN && real <= INT_MAX)) return false;
+    out = static_cast<int>(real);
+    return true;
+  }
+  return false;
+}
+
+// Real variables ----------------------------------------------------------
+
+QX_REALVARIABLE::QX_REALVARIABLE(bool construct) {
+  if (construct) InitializeSystemAttributes();
+}
+const char* QX_REALVARIABLE::QX_ContainerId() { return "Variable REALVARIABLE\t2006.5"; }
+bool QX_REALVARIABLE::TakeValue(const QX_Value& value) { return NumberOf(value, m_value); }
+const char* QX_PARTIALDERIVATIVE::QX_ContainerId() { return "Variable PARTIALDERIVATIVE\t2006.5"; }
+
+// Real parameters ---------------------------------------------------------
+
+QX_REALPARAMETER::QX_REALPARAMETER(bool construct) {
+  if (construct) InitializeSystemAttributes();
+}
+const char* QX_REALPARAMETER::QX_ContainerId() { return "Parameter REALPARAMETER\t2006.5"; }
+int QX_REALPARAMETER::QX_PQCol() const { return -1; }
+int QX_REALPARAMETER::QX_PQRow() const { return -1; }
+const QX_Value* QX_REALPARAMETER::QX_DefaultVALUE() const { return nullptr; }
+const QX_Value* QX_REALPARAMETER::QX_DefaultLOWER() const { return nullptr; }
+const QX_Value* QX_REALPARAMETER::QX_DefaultUPPER() const { return nullptr; }
+const QX_Value* QX_REALPARAMETER::QX_DefaultPHYSICALQUANTITY() const { return nullptr; }
+const QX_Value* QX_REALPARAMETER::QX_DefaultUNITS() const { return nullptr; }
+const QX_Value* QX_REALPARAMETER::QX_DefaultTAG() const { return nullptr; }
+bool QX_REALPARAMETER::TakeValue(const QX_Value& value) { return NumberOf(value, m_value); }
+
+void QX_REALPARAMETER::InitializeFromDefaults() {
+  if (const QX_Value* value = QX_DefaultVALUE()) NumberOf(*value, m_value);
+  if (const QX_Value* lower = QX_DefaultLOWER()) NumberOf(*lower, m_lower);
+  if (const QX_Value* upper = QX_DefaultUPPER()) NumberOf(*upper, m_upper);
+  if (const QX_Value* quantity = QX_DefaultPHYSICALQUANTITY()) m_quantity = quantity->TextValue();
+}
+
+// Integer parameters ------------------------------------------------------
+
+QX_INTEGERPARAMETER::QX_INTEGERPARAMETER(bool construct) {
+  if (construct) InitializeSystemAttributes();
+}
+const char* QX_INTEGERPARAMETER::QX_ContainerId() { return "Parameter INTEGERPARAMETER\t2006.5"; }
+const QX_Value* QX_INTEGERPARAMETER::QX_DefaultVALUE() const { return nullptr; }
+const QX_Value* QX_INTEGERPARAMETER::QX_DefaultLOWER() const { return nullptr; }
+const QX_Value* QX_INTEGERPARAMETER::QX_DefaultUPPER() const { return nullptr; }
+const QX_Value* QX_INTEGERPARAMETER::QX_DefaultTAG() const { return nullptr; }
+bool QX_INTEGERPARAMETER::TakeValue(const QX_Value& value) { return IntegerOf(value, m_value); }
+
+void QX_INTEGERPARAMETER::InitializeFromDefaults() {
+  if (const QX_Value* value = QX_DefaultVALUE()) IntegerOf(*value, m_value);
+  if (const QX_Value* lower = QX_DefaultLOWER()) IntegerOf(*lower, m_lower);
+  if (const QX_Value* upper = QX_DefaultUPPER()) IntegerOf(*upper, m_upper);
+}
+
+// String parameters -------------------------------------------------------
+
+QX_STRINGPARAMETER::QX_STRINGPARAMETER(bool construct) {
+  if (construct) InitializeSystemAttributes();
+}
+const char* QX_STRINGPARAMETER::QX_ContainerId() { return "Parameter STRINGPARAMETER\t2006.5"; }
+const QX_Value* QX_STRINGPARAMETER::QX_DefaultVALUE() const { return nullptr; }
+const QX_Value* QX_STRINGPARAMETER::QX_DefaultTAG() const { return nullptr; }
+const QX_Value* QX_STRINGPARAMETER::QX_DefaultVALID() const { return nullptr; }
+
+bool QX_STRINGPARAMETER::TakeValue(const QX_Value& value) {
+  if (value.GetKind() != QX_Value::Text) return false;
+  m_value = value.TextValue();
+  return true;
+}
+
+void QX_STRINGPARAMETER::InitializeFromDefaults() {
+  if (const QX_Value* value = QX_DefaultVALUE(); value && value->GetKind() == QX_Value::Text)
+    m_value = value->TextValue();
+  if (const QX_Value* valid = QX_DefaultVALID(); valid && valid->GetKind() == QX_Value::Set)
+    m_valid = valid->SetValue();
+}
+
+// Logical parameters ------------------------------------------------------
+
+QX_FalseLOGICALPARAMETER::QX_FalseLOGICALPARAMETER(bool construct) {
+  if (construct) InitializeSystemAttributes();
+}
+
+bool QX_FalseLOGICALPARAMETER::TakeValue(const QX_Value& value) {
+  int flag = 0;
+  if (!IntegerOf(value, flag)) return false;
+  m_value = flag != 0;
+  return true;
+}
+
+// Sets --------------------------------------------------------------------
+
+bool QX_Set::TakeValue(const QX_Value& value) {
+  int type = m_value.Type();
+  switch (value.GetKind()) {
+    case QX_Value::Set:
+      m_value = value.SetValue();
+      break;
+    case QX_Value::Text:
+      m_value.SetClear();
+      m_value += value.TextValue();
+      break;
+    case QX_Value::Integer:
+      m_value.SetClear();
+      m_value += value.IntegerValue();
+      break;
+    default:
+      return false;
+  }
+  m_value.ResetType(type);
+  return true;
+}
+
+QX_INTEGERSET::QX_INTEGERSET() { m_value.ResetType(QX_SET_INTEGER); }
+
+QX_STRINGSET::QX_STRINGSET(bool construct) {
+  m_value.ResetType(QX_SET_STRING);
+  if (construct) InitializeSystemAttributes();
+}

@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include "types/generic_types.h"
+#include "runtime/host_driver.h"
+
+TEST(Smoke, GenericModelDeclaresItsProperties) {
+  QX_GENERICMODEL* model = GENERICMODELFactory();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(tevexp::DeclaredProperties(*model).size(), 4u);
+  model->Release();
+}

@@ -1,0 +1,56 @@
+// Parameter types that carry fixed default attributes and nothing else.
+#pragma once
+
+#include "host/tevexp.h"
+
+// Real parameter of physical quantity "Angle".
+class QXLIB_API QX_ANGLEPARAMETER : public QX_REALPARAMETER {
+ public:
+  explicit QX_ANGLEPARAMETER(bool construct = true);
+  QX_ANGLEPARAMETER& operator=(const QX_ANGLEPARAMETER&) = default;
+  QX_ANGLEPARAMETER& operator*() { return *this; }
+  int QX_PQCol() const override;
+  int QX_PQRow() const override;
+  const QX_Value* QX_DefaultPHYSICALQUANTITY() const override;
+};
+
+// Real parameter of physical quantity "Length".
+class QXLIB_API QX_LENGTHPARAMETER : public QX_REALPARAMETER {
+ public:
+  explicit QX_LENGTHPARAMETER(bool construct = true);
+  QX_LENGTHPARAMETER& operator=(const QX_LENGTHPARAMETER&) = default;
+  QX_LENGTHPARAMETER& operator*() { return *this; }
+  int QX_PQCol() const override;
+  int QX_PQRow() const override;
+  const QX_Value* QX_DefaultPHYSICALQUANTITY() const override;
+};
+
+// Number of sections: default 1, lower bound 1.
+class QXLIB_API QX_NUMSECTIONSPARAM : public QX_INTEGERPARAMETER {
+ public:
+  explicit QX_NUMSECTIONSPARAM(bool construct = true);
+  QX_NUMSECTIONSPARAM& operator=(const QX_NUMSECTIONSPARAM&) = default;
+  QX_NUMSECTIONSPARAM& operator*() { return *this; }
+  const QX_Value* QX_DefaultVALUE() const override;
+  const QX_Value* QX_DefaultLOWER() const override;
+};
+
+// Number of nodes inside an element: default 0, lower bound 0.
+class QXLIB_API QX_POLYPOINTSPARAM : public QX_INTEGERPARAMETER {
+ public:
+  explicit QX_POLYPOINTSPARAM(bool construct = true);
+  QX_POLYPOINTSPARAM& operator=(const QX_POLYPOINTSPARAM&) = default;
+  QX_POLYPOINTSPARAM& operator*() { return *this; }
+  const QX_Value* QX_DefaultVALUE() const override;
+  const QX_Value* QX_DefaultLOWER() const override;
+};
+
+// Discretization method code: default "BFD1", valid values the ten codes.
+class QXLIB_API QX_DISCRETIZATIONMETHODPARAM : public QX_STRINGPARAMETER {
+ public:
+  explicit QX_DISCRETIZATIONMETHODPARAM(bool construct = true);
+  QX_DISCRETIZATIONMETHODPARAM& operator=(const QX_DISCRETIZATIONMETHODPARAM&) = default;
+  QX_DISCRETIZATIONMETHODPARAM& operator*() { return *this; }
+  const QX_Value* QX_DefaultVALUE() const override;
+  const QX_Value* QX_DefaultVALID() const override;
+};
