@@ -1,0 +1,18 @@
+// A domain over an angle: a QX_DOMAIN in everything it computes, with its own
+// type identity.
+#pragma once
+
+#include "domains/domain.h"
+
+QX_DECLARE_EXPORTS(ANGLEDOMAIN)
+
+class QXLIB_API QX_ANGLEDOMAIN : public qx::TypeFrame<QX_ANGLEDOMAIN, QX_DOMAIN> {
+ public:
+  explicit QX_ANGLEDOMAIN(bool construct = true);
+  QX_ANGLEDOMAIN& operator=(const QX_ANGLEDOMAIN&) = default;
+  static const char* QX_ContainerId() { return "Model ANGLEDOMAIN\t2006.5"; }
+  void Construct();
+};
+
+extern template class QXLIB_API QX_External<QX_ANGLEDOMAIN>;
+extern template class QXLIB_API QX_Virtual<QX_ANGLEDOMAIN>;

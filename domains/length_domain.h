@@ -1,0 +1,17 @@
+// A domain that differs from QX_DOMAIN only by its type identity.
+#pragma once
+
+#include "domains/domain.h"
+
+QX_DECLARE_EXPORTS(LENGTHDOMAIN)
+
+class QXLIB_API QX_LENGTHDOMAIN : public qx::TypeFrame<QX_LENGTHDOMAIN, QX_DOMAIN> {
+ public:
+  explicit QX_LENGTHDOMAIN(bool construct = true);
+  QX_LENGTHDOMAIN& operator=(const QX_LENGTHDOMAIN&) = default;
+  static const char* QX_ContainerId() { return "Model LENGTHDOMAIN\t2006.5"; }
+  void Construct();
+};
+
+extern template class QXLIB_API QX_External<QX_LENGTHDOMAIN>;
+extern template class QXLIB_API QX_Virtual<QX_LENGTHDOMAIN>;
