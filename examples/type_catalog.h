@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "domains/angle_domain.h"
+#include "domains/length_domain.h"
 #include "types/generic_types.h"
 
 struct CatalogEntry {
@@ -16,5 +18,9 @@ inline std::vector<CatalogEntry> TypeCatalog() {
       {"GENERICMODEL", [] { return static_cast<QX_ModelType*>(GENERICMODELFactory()); }},
       {"GENERICSTREAM", [] { return static_cast<QX_ModelType*>(GENERICSTREAMFactory()); }},
       {"GENERICSTRUCTURE", [] { return static_cast<QX_ModelType*>(GENERICSTRUCTUREFactory()); }},
+      {"DOMAIN", [] { return static_cast<QX_ModelType*>(DOMAINFactory()); }},
+      {"LENGTHDOMAIN", [] { return static_cast<QX_ModelType*>(LENGTHDOMAINFactory()); }},
+      {"ANGLEDOMAIN", [] { return static_cast<QX_ModelType*>(ANGLEDOMAINFactory()); }},
+      {"SECTIONDATAMODEL", [] { return static_cast<QX_ModelType*>(SECTIONDATAMODELFactory()); }},
   };
 }
