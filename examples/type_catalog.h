@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "distributions/dist1d/distribution1d.h"
 #include "domains/angle_domain.h"
 #include "domains/length_domain.h"
 #include "types/generic_types.h"
@@ -22,5 +23,6 @@ inline std::vector<CatalogEntry> TypeCatalog() {
       {"LENGTHDOMAIN", [] { return static_cast<QX_ModelType*>(LENGTHDOMAINFactory()); }},
       {"ANGLEDOMAIN", [] { return static_cast<QX_ModelType*>(ANGLEDOMAINFactory()); }},
       {"SECTIONDATAMODEL", [] { return static_cast<QX_ModelType*>(SECTIONDATAMODELFactory()); }},
+      {"DISTRIBUTION1D", [] { return static_cast<QX_ModelType*>(DISTRIBUTION1DFactory()); }},
   };
 }

@@ -17,6 +17,11 @@ inline bool SameId(const char* a, const char* b) { return a && b && strcasecmp(a
 // a - 1 for the base call, wrapping as the host's 32-bit arithmetic does.
 inline int Previous(int a) { return static_cast<int>(static_cast<unsigned>(a) - 1u); }
 
+// Integer arithmetic of index bounds, wrapping as the host's 32-bit arithmetic
+// does instead of overflowing.
+inline int Plus(int a, std::int64_t b) { return static_cast<int>(a + b); }
+inline int Times(int a, int b) { return static_cast<int>(static_cast<std::int64_t>(a) * b); }
+
 // Numbers the statements of one pass of ExecuteAssignments and stamps every
 // value with (b, a, statement).
 class Statements {
