@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "types/generic_types.h"
+#include "types/signal_types.h"
 
 struct CatalogEntry {
   const char* name;
@@ -16,5 +17,9 @@ inline std::vector<CatalogEntry> TypeCatalog() {
       {"GENERICMODEL", [] { return static_cast<QX_ModelType*>(GENERICMODELFactory()); }},
       {"GENERICSTREAM", [] { return static_cast<QX_ModelType*>(GENERICSTREAMFactory()); }},
       {"GENERICSTRUCTURE", [] { return static_cast<QX_ModelType*>(GENERICSTRUCTUREFactory()); }},
+      {"GENERICCONTROLSIGNAL", [] { return static_cast<QX_ModelType*>(GENERICCONTROLSIGNALFactory()); }},
+      {"CONTROLSIGNAL", [] { return static_cast<QX_ModelType*>(CONTROLSIGNALFactory()); }},
+      {"GENERICCONNECTION", [] { return static_cast<QX_ModelType*>(GENERICCONNECTIONFactory()); }},
+      {"CONNECTION", [] { return static_cast<QX_ModelType*>(CONNECTIONFactory()); }},
   };
 }
