@@ -188,6 +188,19 @@ TYPED_TEST(MultiportType, AVirtualDefaultIsANewMultiportWithItsArrayDeclared) {
   tevexp::ResetAllocationFailure();
 }
 
+TYPED_TEST(MultiportType, AnAssignedMultiportTakesTheNamesButMakesItsOwnPorts) {
+  QX_PortType* original = this->Create("a");
+  TypeParam copy;
+  copy = this->multiport;
+  EXPECT_EQ(copy.ConnectionNameSet().v(), QX_StrSetValue("a\""));
+  QX_PortType* own = copy.FindConnectionPort("a");
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, original);
+  EXPECT_EQ(own->Owner(), &copy.CONNECTION);
+  ASSERT_EQ(copy.Properties().size(), 1u);  // its own declaration, once
+  EXPECT_EQ(copy.Properties()[0], &copy.CONNECTION);
+}
+
 TEST(Multiport, AGenericPortConnectionDeclaresItsFlagsAndComponentList) {
   QX_QX_MIOGENERICPORT multiport;
   auto* port = dynamic_cast<QX_GENERICPORT*>(multiport.CreateConnectionPort("a", 0));
