@@ -8,6 +8,7 @@
 #include "domains/angle_domain.h"
 #include "domains/length_domain.h"
 #include "types/generic_types.h"
+#include "types/signal_types.h"
 
 struct CatalogEntry {
   const char* name;
@@ -19,6 +20,10 @@ inline std::vector<CatalogEntry> TypeCatalog() {
       {"GENERICMODEL", [] { return static_cast<QX_ModelType*>(GENERICMODELFactory()); }},
       {"GENERICSTREAM", [] { return static_cast<QX_ModelType*>(GENERICSTREAMFactory()); }},
       {"GENERICSTRUCTURE", [] { return static_cast<QX_ModelType*>(GENERICSTRUCTUREFactory()); }},
+      {"GENERICCONTROLSIGNAL", [] { return static_cast<QX_ModelType*>(GENERICCONTROLSIGNALFactory()); }},
+      {"CONTROLSIGNAL", [] { return static_cast<QX_ModelType*>(CONTROLSIGNALFactory()); }},
+      {"GENERICCONNECTION", [] { return static_cast<QX_ModelType*>(GENERICCONNECTIONFactory()); }},
+      {"CONNECTION", [] { return static_cast<QX_ModelType*>(CONNECTIONFactory()); }},
       {"DOMAIN", [] { return static_cast<QX_ModelType*>(DOMAINFactory()); }},
       {"LENGTHDOMAIN", [] { return static_cast<QX_ModelType*>(LENGTHDOMAINFactory()); }},
       {"ANGLEDOMAIN", [] { return static_cast<QX_ModelType*>(ANGLEDOMAINFactory()); }},

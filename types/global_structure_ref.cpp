@@ -1,0 +1,7 @@
+// The global structure reference over the generic structure, exported for
+// models outside the library.
+#include "framework/global_structure_ref.h"
+
+#include "types/generic_types.h"
+
+template class QXLIB_API QX_GLOBALSTRUCTUREREFNAME<QX_GENERICSTRUCTURE>;

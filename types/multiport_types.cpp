@@ -1,0 +1,40 @@
+// The port arrays and multiport templates over the three port types, the nine
+// multiport types, and external references and virtual properties over the
+// arrays and the multiport types, exported for models outside the library.
+#include "types/multiport_types.h"
+
+#include "framework/references.h"
+
+template class QX_ARRAY_S<QX_CONTROLPORT, QX_CONTROLPORT>;
+template class QX_ARRAY_S<QX_GENERICPORT, QX_GENERICPORT>;
+template class QX_ARRAY_S<QX_CONNECTIONPORT, QX_CONNECTIONPORT>;
+
+template class QX_MULTIPORT<QX_CONTROLPORT>;
+template class QX_MULTIPORT<QX_GENERICPORT>;
+template class QX_MULTIPORT<QX_CONNECTIONPORT>;
+
+template class QXLIB_API QX_External<QX_ARRAY_S<QX_CONTROLPORT, QX_CONTROLPORT>>;
+template class QXLIB_API QX_External<QX_ARRAY_S<QX_GENERICPORT, QX_GENERICPORT>>;
+template class QXLIB_API QX_External<QX_ARRAY_S<QX_CONNECTIONPORT, QX_CONNECTIONPORT>>;
+template class QXLIB_API QX_Virtual<QX_ARRAY_S<QX_CONTROLPORT, QX_CONTROLPORT>>;
+template class QXLIB_API QX_Virtual<QX_ARRAY_S<QX_GENERICPORT, QX_GENERICPORT>>;
+template class QXLIB_API QX_Virtual<QX_ARRAY_S<QX_CONNECTIONPORT, QX_CONNECTIONPORT>>;
+
+template class QXLIB_API QX_External<QX_QX_MICONTROLPORT>;
+template class QXLIB_API QX_External<QX_QX_MOCONTROLPORT>;
+template class QXLIB_API QX_External<QX_QX_MIOCONTROLPORT>;
+template class QXLIB_API QX_External<QX_QX_MIGENERICPORT>;
+template class QXLIB_API QX_External<QX_QX_MOGENERICPORT>;
+template class QXLIB_API QX_External<QX_QX_MIOGENERICPORT>;
+template class QXLIB_API QX_External<QX_QX_MICONNECTIONPORT>;
+template class QXLIB_API QX_External<QX_QX_MOCONNECTIONPORT>;
+template class QXLIB_API QX_External<QX_QX_MIOCONNECTIONPORT>;
+template class QXLIB_API QX_Virtual<QX_QX_MICONTROLPORT>;
+template class QXLIB_API QX_Virtual<QX_QX_MOCONTROLPORT>;
+template class QXLIB_API QX_Virtual<QX_QX_MIOCONTROLPORT>;
+template class QXLIB_API QX_Virtual<QX_QX_MIGENERICPORT>;
+template class QXLIB_API QX_Virtual<QX_QX_MOGENERICPORT>;
+template class QXLIB_API QX_Virtual<QX_QX_MIOGENERICPORT>;
+template class QXLIB_API QX_Virtual<QX_QX_MICONNECTIONPORT>;
+template class QXLIB_API QX_Virtual<QX_QX_MOCONNECTIONPORT>;
+template class QXLIB_API QX_Virtual<QX_QX_MIOCONNECTIONPORT>;
