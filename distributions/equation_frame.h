@@ -18,7 +18,7 @@ namespace qx {
 constexpr int kWalkOutOfBounds = -1;
 
 template <class Self, class Base>
-class EquationFrame : public TypeFrame<Self, Base> {
+class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
  public:
   int SetUpEquations() override {
     int count = Base::SetUpEquations();

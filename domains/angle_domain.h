@@ -14,5 +14,5 @@ class QXLIB_API QX_ANGLEDOMAIN : public qx::TypeFrame<QX_ANGLEDOMAIN, QX_DOMAIN>
   void Construct();
 };
 
-extern template class QXLIB_API QX_External<QX_ANGLEDOMAIN>;
-extern template class QXLIB_API QX_Virtual<QX_ANGLEDOMAIN>;
+extern template class QX_External<QX_ANGLEDOMAIN>;
+extern template class QX_Virtual<QX_ANGLEDOMAIN>;

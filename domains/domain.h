@@ -62,5 +62,5 @@ class QXLIB_API QX_DOMAIN : public qx::TypeFrame<QX_DOMAIN, QX_ModelTypeEx> {
   void Assignments(qx::Statements& statements);
 };
 
-extern template class QXLIB_API QX_External<QX_DOMAIN>;
-extern template class QXLIB_API QX_Virtual<QX_DOMAIN>;
+extern template class QX_External<QX_DOMAIN>;
+extern template class QX_Virtual<QX_DOMAIN>;

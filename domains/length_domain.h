@@ -13,5 +13,5 @@ class QXLIB_API QX_LENGTHDOMAIN : public qx::TypeFrame<QX_LENGTHDOMAIN, QX_DOMAI
   void Construct();
 };
 
-extern template class QXLIB_API QX_External<QX_LENGTHDOMAIN>;
-extern template class QXLIB_API QX_Virtual<QX_LENGTHDOMAIN>;
+extern template class QX_External<QX_LENGTHDOMAIN>;
+extern template class QX_Virtual<QX_LENGTHDOMAIN>;

@@ -18,7 +18,7 @@ T& ElementOrDetached(QX_Type* element) {
 }  // namespace qx
 
 template <class T, class T2 = T>
-class QX_ARRAY_I : public QX_BASE_I {
+class QXLIB_API QX_ARRAY_I : public QX_BASE_I {
  public:
   QX_ARRAY_I() = default;
   QX_ARRAY_I(const QX_ARRAY_I&) = default;
@@ -30,7 +30,7 @@ class QX_ARRAY_I : public QX_BASE_I {
 };
 
 template <class T, class T2 = T>
-class QX_ARRAY_S : public QX_BASE_S {
+class QXLIB_API QX_ARRAY_S : public QX_BASE_S {
  public:
   QX_ARRAY_S() = default;
   QX_ARRAY_S(const QX_ARRAY_S&) = default;
@@ -42,7 +42,7 @@ class QX_ARRAY_S : public QX_BASE_S {
 };
 
 template <class T, class T2 = T>
-class QX_ARRAY_II : public QX_BASE_II {
+class QXLIB_API QX_ARRAY_II : public QX_BASE_II {
  public:
   QX_ARRAY_II() = default;
   QX_ARRAY_II(const QX_ARRAY_II&) = default;
@@ -54,7 +54,7 @@ class QX_ARRAY_II : public QX_BASE_II {
 };
 
 template <class T, class T2 = T>
-class QX_ARRAY_III : public QX_BASE_III {
+class QXLIB_API QX_ARRAY_III : public QX_BASE_III {
  public:
   QX_ARRAY_III() = default;
   QX_ARRAY_III(const QX_ARRAY_III&) = default;

@@ -7,7 +7,7 @@
 #include "host/tevexp.h"
 
 template <class T>
-class QX_GLOBALSTRUCTUREREFNAME : public QX_GlobalStructureRefBase {
+class QXLIB_API QX_GLOBALSTRUCTUREREFNAME : public QX_GlobalStructureRefBase {
  public:
   QX_GLOBALSTRUCTUREREFNAME() : QX_GlobalStructureRefBase(nullptr) {}
   QX_GLOBALSTRUCTUREREFNAME(const QX_GLOBALSTRUCTUREREFNAME&) = delete;

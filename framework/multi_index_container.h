@@ -32,7 +32,7 @@ struct IndexTraits<IndexKind::String> {
 };
 
 template <IndexKind... Kinds>
-class QX_BASE_N : public QX_Matrix {
+class QXLIB_API QX_BASE_N : public QX_Matrix {
  public:
   static constexpr int kIndices = sizeof...(Kinds);
   static_assert(kIndices >= 2 && kIndices <= 4, "containers hold two to four indices");

@@ -11,7 +11,7 @@
 #include "host/tevexp.h"
 
 template <class T>
-class QX_MULTIPORT : public QX_MULTIPORT_BaseType {
+class QXLIB_API QX_MULTIPORT : public QX_MULTIPORT_BaseType {
  public:
   QX_MULTIPORT() {
     qx::Declare(*this, CONNECTION, "CONNECTION", "Active Multiport connections");

@@ -6,7 +6,7 @@
 #include "host/tevexp.h"
 
 template <class T>
-class QX_External : public QX_ExternalBase {
+class QXLIB_API QX_External : public QX_ExternalBase {
  public:
   QX_External() : QX_ExternalBase(nullptr) {}
   QX_External(const QX_External& other) : QX_ExternalBase(other) {}
@@ -23,7 +23,7 @@ class QX_External : public QX_ExternalBase {
 };
 
 template <class T>
-class QX_Virtual : public QX_VirtualBase {
+class QXLIB_API QX_Virtual : public QX_VirtualBase {
  public:
   QX_Virtual() : QX_VirtualBase(nullptr) { InitializeSystemAttributes(); }
   QX_Virtual(const QX_Virtual&) = delete;

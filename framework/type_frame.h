@@ -45,7 +45,7 @@ class Statements {
 
 // Self is the generated class, Base its host base or its generated base.
 template <class Self, class Base>
-class TypeFrame : public Base {
+class QXLIB_API TypeFrame : public Base {
  protected:
   static constexpr bool kBaseIsGenerated = requires { Base::kIsGeneratedType; };
 

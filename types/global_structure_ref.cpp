@@ -4,4 +4,4 @@
 
 #include "types/generic_types.h"
 
-template class QXLIB_API QX_GLOBALSTRUCTUREREFNAME<QX_GENERICSTRUCTURE>;
+template class QX_GLOBALSTRUCTUREREFNAME<QX_GENERICSTRUCTURE>;

@@ -8,18 +8,18 @@
 
 // The port arrays and multiport templates over the three port types live in
 // the library, exported (declared here, before any use instantiates them).
-extern template class QXLIB_API QX_ARRAY_S<QX_CONTROLPORT, QX_CONTROLPORT>;
-extern template class QXLIB_API QX_ARRAY_S<QX_GENERICPORT, QX_GENERICPORT>;
-extern template class QXLIB_API QX_ARRAY_S<QX_CONNECTIONPORT, QX_CONNECTIONPORT>;
-extern template class QXLIB_API QX_MULTIPORT<QX_CONTROLPORT>;
-extern template class QXLIB_API QX_MULTIPORT<QX_GENERICPORT>;
-extern template class QXLIB_API QX_MULTIPORT<QX_CONNECTIONPORT>;
+extern template class QX_ARRAY_S<QX_CONTROLPORT, QX_CONTROLPORT>;
+extern template class QX_ARRAY_S<QX_GENERICPORT, QX_GENERICPORT>;
+extern template class QX_ARRAY_S<QX_CONNECTIONPORT, QX_CONNECTIONPORT>;
+extern template class QX_MULTIPORT<QX_CONTROLPORT>;
+extern template class QX_MULTIPORT<QX_GENERICPORT>;
+extern template class QX_MULTIPORT<QX_CONNECTIONPORT>;
 
 namespace qx {
 
 // A multiport type adds only its own name to its template instance.
 template <class Self, class Port>
-class NamedMultiport : public QX_MULTIPORT<Port> {
+class QXLIB_API NamedMultiport : public QX_MULTIPORT<Port> {
  public:
   Self& operator*() { return static_cast<Self&>(*this); }
 };

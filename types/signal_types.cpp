@@ -28,11 +28,11 @@ QX_EXPORT_TYPE(CONNECTION)
 
 // External references and virtual properties over the four types, for models
 // outside the library.
-template class QXLIB_API QX_External<QX_GENERICCONTROLSIGNAL>;
-template class QXLIB_API QX_External<QX_CONTROLSIGNAL>;
-template class QXLIB_API QX_External<QX_GENERICCONNECTION>;
-template class QXLIB_API QX_External<QX_CONNECTION>;
-template class QXLIB_API QX_Virtual<QX_GENERICCONTROLSIGNAL>;
-template class QXLIB_API QX_Virtual<QX_CONTROLSIGNAL>;
-template class QXLIB_API QX_Virtual<QX_GENERICCONNECTION>;
-template class QXLIB_API QX_Virtual<QX_CONNECTION>;
+template class QX_External<QX_GENERICCONTROLSIGNAL>;
+template class QX_External<QX_CONTROLSIGNAL>;
+template class QX_External<QX_GENERICCONNECTION>;
+template class QX_External<QX_CONNECTION>;
+template class QX_Virtual<QX_GENERICCONTROLSIGNAL>;
+template class QX_Virtual<QX_CONTROLSIGNAL>;
+template class QX_Virtual<QX_GENERICCONNECTION>;
+template class QX_Virtual<QX_CONNECTION>;

@@ -24,7 +24,7 @@ constexpr int kConnectionEndHostPortType = 4;
 
 // USERNOTES, then SOURCE on the input side and DEST on the output side.
 template <class Self, class Port, EndMarking Marking>
-class TwoEndedModel : public TypeFrame<Self, QX_ModelTypeEx> {
+class QXLIB_API TwoEndedModel : public TypeFrame<Self, QX_ModelTypeEx> {
  public:
   void Construct() {
     Declare(*this, USERNOTES, "USERNOTES");

@@ -66,5 +66,5 @@ void QX_DISTRIBUTION1D::Assignments(qx::Statements& statements) {
 
 QX_EXPORT_TYPE(DISTRIBUTION1D)
 
-template class QXLIB_API QX_External<QX_DISTRIBUTION1D>;
-template class QXLIB_API QX_Virtual<QX_DISTRIBUTION1D>;
+template class QX_External<QX_DISTRIBUTION1D>;
+template class QX_Virtual<QX_DISTRIBUTION1D>;

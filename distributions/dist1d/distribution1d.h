@@ -48,5 +48,5 @@ class QXLIB_API QX_DISTRIBUTION1D : public qx::EquationFrame<QX_DISTRIBUTION1D, 
   void Assignments(qx::Statements& statements);
 };
 
-extern template class QXLIB_API QX_External<QX_DISTRIBUTION1D>;
-extern template class QXLIB_API QX_Virtual<QX_DISTRIBUTION1D>;
+extern template class QX_External<QX_DISTRIBUTION1D>;
+extern template class QX_Virtual<QX_DISTRIBUTION1D>;
