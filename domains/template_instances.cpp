@@ -1,10 +1,10 @@
 // The array, external and virtual instances over the domain and section types,
 // exported for models outside the library. The headers declare them (with the
-// export attribute), so no other translation unit makes its own copy.
+// export attribute of the templates), so no other translation unit makes its
+// own copy.
 #include "domains/angle_domain.h"
 #include "domains/length_domain.h"
 
-// The attribute is already on the declarations; GCC warns that it repeats.
 template class QX_ARRAY_I<QX_SECTIONDATAMODEL, QX_SECTIONDATAMODEL>;
 template class QX_External<QX_SECTIONDATAMODEL>;
 template class QX_Virtual<QX_SECTIONDATAMODEL>;
