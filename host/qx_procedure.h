@@ -169,7 +169,9 @@ class TEVEXP_API QX_ProcedureType_C : public QX_ProcedureType {
   bool PackStringArray(double* slot, int dimensionCount, const int* sizes);
   bool PackStr(double* slot, const char* text);
 
-  // 0 (recording the kind as the last call) or a failure (recording none).
+  // After a call: 0, recording the kind as the last call, or a failure (a
+  // nonzero ifail, a non-finite output), recording none. flag asks the host
+  // to report a failure to the user; this stand-in keeps no log.
   int CheckIFailAndOutputs(int ifail, CallType kind, bool flag);
 
   // The roles the wrapper reads and writes.

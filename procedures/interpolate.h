@@ -8,7 +8,7 @@
 
 class QXProc_INTERPOLATE;
 
-extern template class QX_ProcedureTemplate<QXProc_INTERPOLATE, 4, 1, 2, QX_ProcedureType_C, 2>;
+extern template class QXLIB_API QX_ProcedureTemplate<QXProc_INTERPOLATE, 4, 1, 2, QX_ProcedureType_C, 2>;
 
 class QXLIB_API QXProc_INTERPOLATE
     : public QX_ProcedureTemplate<QXProc_INTERPOLATE, 4, 1, 2, QX_ProcedureType_C, 2> {

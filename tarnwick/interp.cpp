@@ -67,7 +67,7 @@ extern "C" __attribute__((visibility("default"))) void INTERP(
   const double width = xs[i + 1] - xs[i];
   const double t = (x - xs[i]) / width;
   const double slope = (ys[i + 1] - ys[i]) / width;
-  outputs[outputOffsets[0]] = ys[i] + (x - xs[i]) * slope;
+  outputs[outputOffsets[0]] = ys[i] + t * (ys[i + 1] - ys[i]);
 
   const int values = 2 + p + q;
   if (*callKind == kDerivativeCall && workReals && *workCount >= values) {
