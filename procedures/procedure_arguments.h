@@ -163,9 +163,7 @@ QX_PROCEDURE_TEMPLATE
 void QX_PROCEDURE_CLASS::LastArgument() {
   if (!m_Constructing) return;
   P().CreateDerivatives();
-  // Without output arguments the outputs would begin where the slots end.
-  const int firstOutputSlot = Out > 0 ? GetOffset(In) : m_SlotCount;
-  this->FinalizeConstruction(firstOutputSlot, m_SlotCount);
+  this->FinalizeConstruction(FirstOutputOffset(), m_SlotCount);
   this->m_InputElementCount = 0;
   this->m_OutputsSeen = 0;
   this->m_InputValueCount = 0;
@@ -287,7 +285,7 @@ bool QX_PROCEDURE_CLASS::PackVarString() {
 // The outputs' current values, from where packing the inputs left the cursor.
 QX_PROCEDURE_TEMPLATE
 void QX_PROCEDURE_CLASS::PackOutputVars() {
-  double* slot = Slot(In);
+  double* slot = OutputSlots();
   for (int k = 0; k < this->m_OutputElementCount; ++k) slot[k] = (*this->m_ElementCursor++)->Real();
 }
 

@@ -71,7 +71,7 @@ int QX_PROCEDURE_CLASS::Residuals(double* values, int& position) {
     position += this->m_OutputElementCount;
     return result;
   }
-  const double* computed = Slot(In);
+  const double* computed = OutputSlots();
   QX_VarParam** outputs = this->m_Elements + this->m_InputElementCount;
   for (int k = 0; k < this->m_OutputElementCount; ++k) values[position++] = outputs[k]->Real() - computed[k];
   return result;
@@ -163,7 +163,7 @@ int QX_PROCEDURE_CLASS::FiniteDifferenceJacobian(double* values, int& position, 
     if (!m_SavedOutputs) result = QX_ProcedureNoStorage;
   }
   if (m_SavedOutputs) {
-    std::memcpy(m_SavedOutputs, Slot(In), sizeof(double) * static_cast<std::size_t>(outputs));
+    std::memcpy(m_SavedOutputs, OutputSlots(), sizeof(double) * static_cast<std::size_t>(outputs));
     QX_Value reusable(0.0, 0x3E800000u);
     QX_VarParam** element = this->m_Elements;
     int j = 0;
@@ -185,7 +185,7 @@ int QX_PROCEDURE_CLASS::FiniteDifferenceJacobian(double* values, int& position, 
         const int evaluated = CallFn(CallResiduals, true);
         input.SetCurrentValue(x);
         if (evaluated >= 0) {
-          const double* computed = Slot(In);
+          const double* computed = OutputSlots();
           for (int k = 0; k < outputs; ++k) {
             values[position + j + 1 + k * rowLength] = qx_procedure::Quotient(computed[k] - m_SavedOutputs[k], step.h);
           }

@@ -102,6 +102,9 @@ class QXLIB_API QX_ProcedureTemplate : public Base {
   long long ElementsOf(int argument, int& dim) const;
   void TakeSlots(unsigned values, int bytesEach);
   double* Slot(int argument) { return this->m_ArgBuffer + GetOffset(argument); }
+  // The first output slot; without output arguments, where the slots end.
+  int FirstOutputOffset() const { return Out > 0 ? GetOffset(In) : m_SlotCount; }
+  double* OutputSlots() { return this->m_ArgBuffer + FirstOutputOffset(); }
   void WriteBack(QX_VarParam& element, double value, QX_Value& reusable);
   int AnalyticJacobian(double* values, int& position, int result);
   int FiniteDifferenceJacobian(double* values, int& position, int result);
