@@ -85,7 +85,7 @@ struct TEVEXP_API QX_EquationRegistry {
   std::vector<std::uint32_t> tokenStart;
   std::vector<QX_ExprToken> tokens;
   std::vector<QX_EquationType*> equationObjects;
-  std::vector<std::pair<QX_ProcedureType*, int>> procedureCalls;
+  std::vector<std::pair<QX_ProcedureType*, int>> procedureCalls;  // owned (null allowed)
   int patternOverflow = 0;         // terms refused because the pattern was full
   void ClearPattern();
   void ClearSetUp();

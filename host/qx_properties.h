@@ -46,7 +46,7 @@ class TEVEXP_API QX_REALVARIABLE : public QX_Variable {
   QX_REALVARIABLE& operator*() { return *this; }
   double fv() const { return m_value; }
   double Real() const override { return m_value; }
-  int Integer() const override { return static_cast<int>(m_value); }
+  int Integer() const override;
   double QX_LOWERValue() const override { return m_lower; }
   double QX_UPPERValue() const override { return m_upper; }
   void SetBounds(double lower, double upper) { m_lower = lower; m_upper = upper; }

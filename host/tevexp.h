@@ -8,3 +8,4 @@
 #include "host/qx_model.h"
 #include "host/qx_matrix.h"
 #include "host/qx_links.h"
+#include "host/qx_procedure.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/qx_model.h"
+#include "host/qx_procedure.h"
 
 QX_EquationType::~QX_EquationType() = default;
 QX_ModelExtensions::~QX_ModelExtensions() = default;
@@ -61,6 +62,8 @@ void QX_EquationRegistry::ClearPattern() {
   tokens.clear();
   for (QX_EquationType* equation : equationObjects) delete equation;
   equationObjects.clear();
+  // A procedure handed over with AddProcCall is the host's from then on.
+  for (auto& call : procedureCalls) delete call.first;
   procedureCalls.clear();
   patternOverflow = 0;
 }

@@ -70,6 +70,10 @@ QX_REALVARIABLE::QX_REALVARIABLE(bool construct) {
 }
 const char* QX_REALVARIABLE::QX_ContainerId() { return "Variable REALVARIABLE\t2006.5"; }
 bool QX_REALVARIABLE::TakeValue(const QX_Value& value) { return NumberOf(value, m_value); }
+// Truncated toward zero; 0 for a value no integer holds (NaN included).
+int QX_REALVARIABLE::Integer() const {
+  return (m_value > INT_MIN - 1.0 && m_value < INT_MAX + 1.0) ? static_cast<int>(m_value) : 0;
+}
 const char* QX_PARTIALDERIVATIVE::QX_ContainerId() { return "Variable PARTIALDERIVATIVE\t2006.5"; }
 
 // Real parameters ---------------------------------------------------------
