@@ -43,6 +43,7 @@ class QX_BASE_N : public QX_Matrix {
   QX_BASE_N(const QX_BASE_N& other) : QX_Matrix(other) {
     for (int k = 0; k < kIndices; ++k) m_indexValues[k] = other.m_indexValues[k];
   }
+  ~QX_BASE_N() override {}
   QX_BASE_N& operator=(const QX_BASE_N& other) {
     if (this == &other) return *this;
     QX_Matrix::operator=(other);

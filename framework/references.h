@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "framework/arrays.h"
 #include "framework/detached.h"
 #include "host/tevexp.h"
 
@@ -40,6 +41,7 @@ class QX_External : public QX_ExternalBase {
  public:
   QX_External() : QX_ExternalBase(nullptr) {}
   QX_External(const QX_External& other) : QX_ExternalBase(other) {}
+  ~QX_External() override {}
   QX_External& operator=(const QX_External& other) {
     QX_ExternalBase::operator=(other);
     return *this;
@@ -54,6 +56,7 @@ class QX_Virtual : public QX_VirtualBase {
  public:
   QX_Virtual() : QX_VirtualBase(nullptr) { InitializeSystemAttributes(); }
   QX_Virtual(const QX_Virtual&) = delete;
+  ~QX_Virtual() override {}
   QX_Virtual& operator=(const QX_Virtual& other) {
     QX_VirtualBase::operator=(other);
     return *this;
@@ -64,3 +67,20 @@ class QX_Virtual : public QX_VirtualBase {
   QX_Type* NewDefaultVirtual() override { return qx::MakeInstance<T>(); }
   const char* VirtualBaseType() override { return T::QX_ContainerId(); }
 };
+
+// External and virtual properties over the arrays of host element types,
+// instantiated once in the library and exported from there (see the arrays).
+extern template class QXLIB_API QX_External<QX_ARRAY_I<QX_REALPARAMETER, QX_REALPARAMETER>>;
+extern template class QXLIB_API QX_Virtual<QX_ARRAY_I<QX_REALPARAMETER, QX_REALPARAMETER>>;
+extern template class QXLIB_API QX_External<QX_ARRAY_I<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+extern template class QXLIB_API QX_Virtual<QX_ARRAY_I<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+extern template class QXLIB_API QX_External<QX_ARRAY_I<QX_REALVARIABLE, QX_REALVARIABLE>>;
+extern template class QXLIB_API QX_Virtual<QX_ARRAY_I<QX_REALVARIABLE, QX_REALVARIABLE>>;
+extern template class QXLIB_API QX_External<QX_ARRAY_II<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+extern template class QXLIB_API QX_Virtual<QX_ARRAY_II<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+extern template class QXLIB_API QX_External<QX_ARRAY_II<QX_REALVARIABLE, QX_REALVARIABLE>>;
+extern template class QXLIB_API QX_Virtual<QX_ARRAY_II<QX_REALVARIABLE, QX_REALVARIABLE>>;
+extern template class QXLIB_API QX_External<QX_ARRAY_III<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+extern template class QXLIB_API QX_Virtual<QX_ARRAY_III<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+extern template class QXLIB_API QX_External<QX_ARRAY_III<QX_REALVARIABLE, QX_REALVARIABLE>>;
+extern template class QXLIB_API QX_Virtual<QX_ARRAY_III<QX_REALVARIABLE, QX_REALVARIABLE>>;
