@@ -178,7 +178,9 @@ TEST(Containers, StringIndexValuesOfUpTo127CharactersAreReadWhole) {
     c.CreateMissingArrayElement(k.text.c_str());
     EXPECT_EQ(c.made, k.made ? 1 : 0) << k.text.size();
     EXPECT_EQ(c.IndexValues(0).SetSize(), k.made ? 1 : 0) << k.text.size();
-    if (k.made) EXPECT_EQ(std::string(c.IndexValues(0).String(0)), longest);
+    if (k.made) {
+      EXPECT_EQ(std::string(c.IndexValues(0).String(0)), longest);
+    }
   }
   Probe<QX_BASE_IIIS> last;
   last.CreateMissingArrayElement(("(1,2,3,\"" + tooLong + "\")").c_str());
