@@ -1,6 +1,7 @@
 // Array properties over one string index or one, two or three integer
 // indices. Each makes its elements (a T built with the construct flag on) and
-// gives typed access to them; the state is the container's.
+// gives typed access to them; the state is the container's. The special
+// members are written out so that explicit instantiations export them.
 #pragma once
 
 #include "framework/detached.h"
@@ -20,9 +21,13 @@ T& ElementOrDetached(QX_Type* element) {
 template <class T, class T2 = T>
 class QXLIB_API QX_ARRAY_I : public QX_BASE_I {
  public:
-  QX_ARRAY_I() = default;
-  QX_ARRAY_I(const QX_ARRAY_I&) = default;
-  QX_ARRAY_I& operator=(const QX_ARRAY_I&) = default;
+  QX_ARRAY_I() {}
+  QX_ARRAY_I(const QX_ARRAY_I& other) : QX_BASE_I(other) {}
+  ~QX_ARRAY_I() override {}
+  QX_ARRAY_I& operator=(const QX_ARRAY_I& other) {
+    QX_BASE_I::operator=(other);
+    return *this;
+  }
   QX_ARRAY_I& operator*() { return *this; }
   QX_ARRAY_I& v() { return *this; }
   QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
@@ -32,9 +37,13 @@ class QXLIB_API QX_ARRAY_I : public QX_BASE_I {
 template <class T, class T2 = T>
 class QXLIB_API QX_ARRAY_S : public QX_BASE_S {
  public:
-  QX_ARRAY_S() = default;
-  QX_ARRAY_S(const QX_ARRAY_S&) = default;
-  QX_ARRAY_S& operator=(const QX_ARRAY_S&) = default;
+  QX_ARRAY_S() {}
+  QX_ARRAY_S(const QX_ARRAY_S& other) : QX_BASE_S(other) {}
+  ~QX_ARRAY_S() override {}
+  QX_ARRAY_S& operator=(const QX_ARRAY_S& other) {
+    QX_BASE_S::operator=(other);
+    return *this;
+  }
   QX_ARRAY_S& operator*() { return *this; }
   QX_ARRAY_S& v() { return *this; }
   QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
@@ -44,9 +53,13 @@ class QXLIB_API QX_ARRAY_S : public QX_BASE_S {
 template <class T, class T2 = T>
 class QXLIB_API QX_ARRAY_II : public QX_BASE_II {
  public:
-  QX_ARRAY_II() = default;
-  QX_ARRAY_II(const QX_ARRAY_II&) = default;
-  QX_ARRAY_II& operator=(const QX_ARRAY_II&) = default;
+  QX_ARRAY_II() {}
+  QX_ARRAY_II(const QX_ARRAY_II& other) : QX_BASE_II(other) {}
+  ~QX_ARRAY_II() override {}
+  QX_ARRAY_II& operator=(const QX_ARRAY_II& other) {
+    QX_BASE_II::operator=(other);
+    return *this;
+  }
   QX_ARRAY_II& operator*() { return *this; }
   QX_ARRAY_II& v() { return *this; }
   QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
@@ -56,11 +69,25 @@ class QXLIB_API QX_ARRAY_II : public QX_BASE_II {
 template <class T, class T2 = T>
 class QXLIB_API QX_ARRAY_III : public QX_BASE_III {
  public:
-  QX_ARRAY_III() = default;
-  QX_ARRAY_III(const QX_ARRAY_III&) = default;
-  QX_ARRAY_III& operator=(const QX_ARRAY_III&) = default;
+  QX_ARRAY_III() {}
+  QX_ARRAY_III(const QX_ARRAY_III& other) : QX_BASE_III(other) {}
+  ~QX_ARRAY_III() override {}
+  QX_ARRAY_III& operator=(const QX_ARRAY_III& other) {
+    QX_BASE_III::operator=(other);
+    return *this;
+  }
   QX_ARRAY_III& operator*() { return *this; }
   QX_ARRAY_III& v() { return *this; }
   QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
   T& operator()(int i, int j, int k) { return qx::ElementOrDetached<T>(Find(i, j, k)); }
 };
+
+// The arrays over the host's element types, instantiated once in the library
+// and exported from there (the containers' header tells why users see these).
+extern template class QXLIB_API QX_ARRAY_I<QX_REALPARAMETER, QX_REALPARAMETER>;
+extern template class QXLIB_API QX_ARRAY_I<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>;
+extern template class QXLIB_API QX_ARRAY_I<QX_REALVARIABLE, QX_REALVARIABLE>;
+extern template class QXLIB_API QX_ARRAY_II<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>;
+extern template class QXLIB_API QX_ARRAY_II<QX_REALVARIABLE, QX_REALVARIABLE>;
+extern template class QXLIB_API QX_ARRAY_III<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>;
+extern template class QXLIB_API QX_ARRAY_III<QX_REALVARIABLE, QX_REALVARIABLE>;

@@ -1,4 +1,5 @@
-// The 28 containers, instantiated and exported for models outside the library.
+// The 28 containers, instantiated here and exported (see the declarations in
+// the header) for models outside the library.
 #include "framework/multi_index_container.h"
 
 using namespace qx::kinds;

@@ -43,6 +43,7 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
   QX_BASE_N(const QX_BASE_N& other) : QX_Matrix(other) {
     for (int k = 0; k < kIndices; ++k) m_indexValues[k] = other.m_indexValues[k];
   }
+  ~QX_BASE_N() override {}
   QX_BASE_N& operator=(const QX_BASE_N& other) {
     if (this == &other) return *this;
     QX_Matrix::operator=(other);
@@ -175,7 +176,12 @@ constexpr IndexKind S = IndexKind::String;
 }  // namespace qx
 
 // The 28 containers, named by the kinds of their indices from left to right.
-#define QX_CONTAINER(NAME, ...) using QX_BASE_##NAME = qx::QX_BASE_N<__VA_ARGS__>;
+// Each is instantiated once, in the library, and exported from there: every
+// user sees the declaration, since an instantiation of its own would carry
+// hidden visibility and take the export away when the library is linked.
+#define QX_CONTAINER(NAME, ...)                          \
+  using QX_BASE_##NAME = qx::QX_BASE_N<__VA_ARGS__>; \
+  extern template class QXLIB_API qx::QX_BASE_N<__VA_ARGS__>;
 #define QX_I qx::kinds::I
 #define QX_S qx::kinds::S
 QX_CONTAINER(II, QX_I, QX_I)

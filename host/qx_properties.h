@@ -84,6 +84,9 @@ class TEVEXP_API QX_REALPARAMETER : public QX_VarParam {
   void SetCurrentValue(double value) override { m_value = value; }
   const char* KindName() const override { return "real parameter"; }
   static const char* QX_ContainerId();
+  // Answers to its container id, as the type name externals and virtuals
+  // report for it.
+  const char* QX_DefaultDESCRIPTION() const override;
 
   virtual int QX_PQCol() const;
   virtual int QX_PQRow() const;
@@ -119,6 +122,9 @@ class TEVEXP_API QX_INTEGERPARAMETER : public QX_VarParam {
   double Real() const override { return m_value; }
   const char* KindName() const override { return "integer parameter"; }
   static const char* QX_ContainerId();
+  // Answers to its container id, as the type name externals and virtuals
+  // report for it.
+  const char* QX_DefaultDESCRIPTION() const override;
 
   virtual const QX_Value* QX_DefaultVALUE() const;
   virtual const QX_Value* QX_DefaultLOWER() const;
@@ -146,6 +152,9 @@ class TEVEXP_API QX_STRINGPARAMETER : public QX_VarParam {
   const char* String() const override { return m_value.c_str(); }
   const char* KindName() const override { return "string parameter"; }
   static const char* QX_ContainerId();
+  // Answers to its container id, as the type name externals and virtuals
+  // report for it.
+  const char* QX_DefaultDESCRIPTION() const override;
 
   virtual const QX_Value* QX_DefaultVALUE() const;
   virtual const QX_Value* QX_DefaultTAG() const;

@@ -35,7 +35,8 @@ class TEVEXP_API IntRuns {
   // Position of x among the members, or where x would go; true when present.
   bool Find(int x, std::int64_t& position) const {
     if (m_count == 1) {
-      const Run& run = *Data();
+      // Merged runs may leave the only run on the heap.
+      const Run& run = Data()[0];
       if (x < run.lo) { position = 0; return false; }
       if (x > run.hi) { position = std::int64_t(run.hi) - run.lo + 1; return false; }
       position = std::int64_t(x) - run.lo;

@@ -82,6 +82,7 @@ QX_REALPARAMETER::QX_REALPARAMETER(bool construct) {
   if (construct) InitializeSystemAttributes();
 }
 const char* QX_REALPARAMETER::QX_ContainerId() { return "Parameter REALPARAMETER\t2006.5"; }
+const char* QX_REALPARAMETER::QX_DefaultDESCRIPTION() const { return QX_ContainerId(); }
 int QX_REALPARAMETER::QX_PQCol() const { return -1; }
 int QX_REALPARAMETER::QX_PQRow() const { return -1; }
 const QX_Value* QX_REALPARAMETER::QX_DefaultVALUE() const { return nullptr; }
@@ -105,6 +106,7 @@ QX_INTEGERPARAMETER::QX_INTEGERPARAMETER(bool construct) {
   if (construct) InitializeSystemAttributes();
 }
 const char* QX_INTEGERPARAMETER::QX_ContainerId() { return "Parameter INTEGERPARAMETER\t2006.5"; }
+const char* QX_INTEGERPARAMETER::QX_DefaultDESCRIPTION() const { return QX_ContainerId(); }
 const QX_Value* QX_INTEGERPARAMETER::QX_DefaultVALUE() const { return nullptr; }
 const QX_Value* QX_INTEGERPARAMETER::QX_DefaultLOWER() const { return nullptr; }
 const QX_Value* QX_INTEGERPARAMETER::QX_DefaultUPPER() const { return nullptr; }
@@ -123,6 +125,7 @@ QX_STRINGPARAMETER::QX_STRINGPARAMETER(bool construct) {
   if (construct) InitializeSystemAttributes();
 }
 const char* QX_STRINGPARAMETER::QX_ContainerId() { return "Parameter STRINGPARAMETER\t2006.5"; }
+const char* QX_STRINGPARAMETER::QX_DefaultDESCRIPTION() const { return QX_ContainerId(); }
 const QX_Value* QX_STRINGPARAMETER::QX_DefaultVALUE() const { return nullptr; }
 const QX_Value* QX_STRINGPARAMETER::QX_DefaultTAG() const { return nullptr; }
 const QX_Value* QX_STRINGPARAMETER::QX_DefaultVALID() const { return nullptr; }

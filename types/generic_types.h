@@ -2,20 +2,26 @@
 // the two models, signal ports.
 #pragma once
 
+#include "framework/references.h"
 #include "framework/type_frame.h"
 #include "types/ports.h"
 
 QX_DECLARE_EXPORTS(GENERICMODEL)
 QX_DECLARE_EXPORTS(GENERICSTREAM)
 QX_DECLARE_EXPORTS(GENERICSTRUCTURE)
+// The frame's operations are exported with each class.
+extern template class QXLIB_API qx::TypeFrame<QX_GENERICMODEL, QX_ModelTypeEx>;
+extern template class QXLIB_API qx::TypeFrame<QX_GENERICSTREAM, QX_ModelTypeEx>;
+extern template class QXLIB_API qx::TypeFrame<QX_GENERICSTRUCTURE, QX_StructureTypeEx>;
 
 class QXLIB_API QX_GENERICMODEL : public qx::TypeFrame<QX_GENERICMODEL, QX_ModelTypeEx> {
  public:
   explicit QX_GENERICMODEL(bool construct = true);
-  QX_GENERICMODEL& operator=(const QX_GENERICMODEL&) = default;
-  static const char* QX_ContainerId() { return "Model GENERICMODEL\t2006.5"; }
+  ~QX_GENERICMODEL() override;
+  QX_GENERICMODEL& operator=(const QX_GENERICMODEL& other);
+  static const char* QX_ContainerId();
   void Construct();
-  QX_COMPONENTLISTNAME* ComponentList() override { return &COMPONENTLIST; }
+  QX_COMPONENTLISTNAME* ComponentList() override;
 
   QX_STRINGPARAMETER USERNOTES{true};
   QX_COMPONENTLISTNAME COMPONENTLIST;
@@ -28,8 +34,9 @@ class QXLIB_API QX_GENERICMODEL : public qx::TypeFrame<QX_GENERICMODEL, QX_Model
 class QXLIB_API QX_GENERICSTREAM : public qx::TypeFrame<QX_GENERICSTREAM, QX_ModelTypeEx> {
  public:
   explicit QX_GENERICSTREAM(bool construct = true);
-  QX_GENERICSTREAM& operator=(const QX_GENERICSTREAM&) = default;
-  static const char* QX_ContainerId() { return "Model GENERICSTREAM\t2006.5"; }
+  ~QX_GENERICSTREAM() override;
+  QX_GENERICSTREAM& operator=(const QX_GENERICSTREAM& other);
+  static const char* QX_ContainerId();
   void Construct();
 
   QX_STRINGPARAMETER USERNOTES{true};
@@ -43,11 +50,19 @@ class QXLIB_API QX_GENERICSTREAM : public qx::TypeFrame<QX_GENERICSTREAM, QX_Mod
 class QXLIB_API QX_GENERICSTRUCTURE : public qx::TypeFrame<QX_GENERICSTRUCTURE, QX_StructureTypeEx> {
  public:
   explicit QX_GENERICSTRUCTURE(bool construct = true);
-  QX_GENERICSTRUCTURE& operator=(const QX_GENERICSTRUCTURE&) = default;
-  static const char* QX_ContainerId() { return "Structure GENERICSTRUCTURE\t2006.5"; }
+  ~QX_GENERICSTRUCTURE() override;
+  QX_GENERICSTRUCTURE& operator=(const QX_GENERICSTRUCTURE& other);
+  static const char* QX_ContainerId();
   void Construct();
-  QX_COMPONENTLISTNAME* ComponentList() override { return &COMPONENTLIST; }
+  QX_COMPONENTLISTNAME* ComponentList() override;
 
   QX_STRINGPARAMETER USERNOTES{true};
   QX_COMPONENTLISTNAME COMPONENTLIST;
 };
+
+extern template class QXLIB_API QX_External<QX_GENERICMODEL>;
+extern template class QXLIB_API QX_Virtual<QX_GENERICMODEL>;
+extern template class QXLIB_API QX_External<QX_GENERICSTREAM>;
+extern template class QXLIB_API QX_Virtual<QX_GENERICSTREAM>;
+extern template class QXLIB_API QX_External<QX_GENERICSTRUCTURE>;
+extern template class QXLIB_API QX_Virtual<QX_GENERICSTRUCTURE>;

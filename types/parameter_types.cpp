@@ -6,6 +6,9 @@
 QX_ANGLEPARAMETER::QX_ANGLEPARAMETER(bool construct) : QX_REALPARAMETER(false) {
   if (construct) InitializeSystemAttributes();
 }
+QX_ANGLEPARAMETER::~QX_ANGLEPARAMETER() = default;
+QX_ANGLEPARAMETER& QX_ANGLEPARAMETER::operator=(const QX_ANGLEPARAMETER& other) = default;
+QX_ANGLEPARAMETER& QX_ANGLEPARAMETER::operator*() { return *this; }
 int QX_ANGLEPARAMETER::QX_PQCol() const { return 0; }
 int QX_ANGLEPARAMETER::QX_PQRow() const { return 0; }
 const QX_Value* QX_ANGLEPARAMETER::QX_DefaultPHYSICALQUANTITY() const {
@@ -16,6 +19,9 @@ const QX_Value* QX_ANGLEPARAMETER::QX_DefaultPHYSICALQUANTITY() const {
 QX_LENGTHPARAMETER::QX_LENGTHPARAMETER(bool construct) : QX_REALPARAMETER(false) {
   if (construct) InitializeSystemAttributes();
 }
+QX_LENGTHPARAMETER::~QX_LENGTHPARAMETER() = default;
+QX_LENGTHPARAMETER& QX_LENGTHPARAMETER::operator=(const QX_LENGTHPARAMETER& other) = default;
+QX_LENGTHPARAMETER& QX_LENGTHPARAMETER::operator*() { return *this; }
 int QX_LENGTHPARAMETER::QX_PQCol() const { return 0; }
 int QX_LENGTHPARAMETER::QX_PQRow() const { return 0; }
 const QX_Value* QX_LENGTHPARAMETER::QX_DefaultPHYSICALQUANTITY() const {
@@ -26,6 +32,9 @@ const QX_Value* QX_LENGTHPARAMETER::QX_DefaultPHYSICALQUANTITY() const {
 QX_NUMSECTIONSPARAM::QX_NUMSECTIONSPARAM(bool construct) : QX_INTEGERPARAMETER(false) {
   if (construct) InitializeSystemAttributes();
 }
+QX_NUMSECTIONSPARAM::~QX_NUMSECTIONSPARAM() = default;
+QX_NUMSECTIONSPARAM& QX_NUMSECTIONSPARAM::operator=(const QX_NUMSECTIONSPARAM& other) = default;
+QX_NUMSECTIONSPARAM& QX_NUMSECTIONSPARAM::operator*() { return *this; }
 const QX_Value* QX_NUMSECTIONSPARAM::QX_DefaultVALUE() const {
   static const QX_Value Default(1, 0u);
   return &Default;
@@ -38,6 +47,9 @@ const QX_Value* QX_NUMSECTIONSPARAM::QX_DefaultLOWER() const {
 QX_POLYPOINTSPARAM::QX_POLYPOINTSPARAM(bool construct) : QX_INTEGERPARAMETER(false) {
   if (construct) InitializeSystemAttributes();
 }
+QX_POLYPOINTSPARAM::~QX_POLYPOINTSPARAM() = default;
+QX_POLYPOINTSPARAM& QX_POLYPOINTSPARAM::operator=(const QX_POLYPOINTSPARAM& other) = default;
+QX_POLYPOINTSPARAM& QX_POLYPOINTSPARAM::operator*() { return *this; }
 const QX_Value* QX_POLYPOINTSPARAM::QX_DefaultVALUE() const {
   static const QX_Value Default(0, 0u);
   return &Default;
@@ -50,6 +62,9 @@ const QX_Value* QX_POLYPOINTSPARAM::QX_DefaultLOWER() const {
 QX_DISCRETIZATIONMETHODPARAM::QX_DISCRETIZATIONMETHODPARAM(bool construct) : QX_STRINGPARAMETER(false) {
   if (construct) InitializeSystemAttributes();
 }
+QX_DISCRETIZATIONMETHODPARAM::~QX_DISCRETIZATIONMETHODPARAM() = default;
+QX_DISCRETIZATIONMETHODPARAM& QX_DISCRETIZATIONMETHODPARAM::operator=(const QX_DISCRETIZATIONMETHODPARAM& other) = default;
+QX_DISCRETIZATIONMETHODPARAM& QX_DISCRETIZATIONMETHODPARAM::operator*() { return *this; }
 const QX_Value* QX_DISCRETIZATIONMETHODPARAM::QX_DefaultVALUE() const {
   static const QX_Value Default("BFD1", 0u);
   return &Default;
@@ -59,3 +74,14 @@ const QX_Value* QX_DISCRETIZATIONMETHODPARAM::QX_DefaultVALID() const {
   static const QX_Value Default(Value, 0u);
   return &Default;
 }
+
+template class QX_External<QX_ANGLEPARAMETER>;
+template class QX_Virtual<QX_ANGLEPARAMETER>;
+template class QX_External<QX_LENGTHPARAMETER>;
+template class QX_Virtual<QX_LENGTHPARAMETER>;
+template class QX_External<QX_NUMSECTIONSPARAM>;
+template class QX_Virtual<QX_NUMSECTIONSPARAM>;
+template class QX_External<QX_POLYPOINTSPARAM>;
+template class QX_Virtual<QX_POLYPOINTSPARAM>;
+template class QX_External<QX_DISCRETIZATIONMETHODPARAM>;
+template class QX_Virtual<QX_DISCRETIZATIONMETHODPARAM>;

@@ -1,14 +1,16 @@
 // Parameter types that carry fixed default attributes and nothing else.
 #pragma once
 
+#include "framework/references.h"
 #include "host/tevexp.h"
 
 // Real parameter of physical quantity "Angle".
 class QXLIB_API QX_ANGLEPARAMETER : public QX_REALPARAMETER {
  public:
   explicit QX_ANGLEPARAMETER(bool construct = true);
-  QX_ANGLEPARAMETER& operator=(const QX_ANGLEPARAMETER&) = default;
-  QX_ANGLEPARAMETER& operator*() { return *this; }
+  ~QX_ANGLEPARAMETER() override;
+  QX_ANGLEPARAMETER& operator=(const QX_ANGLEPARAMETER& other);
+  QX_ANGLEPARAMETER& operator*();
   int QX_PQCol() const override;
   int QX_PQRow() const override;
   const QX_Value* QX_DefaultPHYSICALQUANTITY() const override;
@@ -18,8 +20,9 @@ class QXLIB_API QX_ANGLEPARAMETER : public QX_REALPARAMETER {
 class QXLIB_API QX_LENGTHPARAMETER : public QX_REALPARAMETER {
  public:
   explicit QX_LENGTHPARAMETER(bool construct = true);
-  QX_LENGTHPARAMETER& operator=(const QX_LENGTHPARAMETER&) = default;
-  QX_LENGTHPARAMETER& operator*() { return *this; }
+  ~QX_LENGTHPARAMETER() override;
+  QX_LENGTHPARAMETER& operator=(const QX_LENGTHPARAMETER& other);
+  QX_LENGTHPARAMETER& operator*();
   int QX_PQCol() const override;
   int QX_PQRow() const override;
   const QX_Value* QX_DefaultPHYSICALQUANTITY() const override;
@@ -29,8 +32,9 @@ class QXLIB_API QX_LENGTHPARAMETER : public QX_REALPARAMETER {
 class QXLIB_API QX_NUMSECTIONSPARAM : public QX_INTEGERPARAMETER {
  public:
   explicit QX_NUMSECTIONSPARAM(bool construct = true);
-  QX_NUMSECTIONSPARAM& operator=(const QX_NUMSECTIONSPARAM&) = default;
-  QX_NUMSECTIONSPARAM& operator*() { return *this; }
+  ~QX_NUMSECTIONSPARAM() override;
+  QX_NUMSECTIONSPARAM& operator=(const QX_NUMSECTIONSPARAM& other);
+  QX_NUMSECTIONSPARAM& operator*();
   const QX_Value* QX_DefaultVALUE() const override;
   const QX_Value* QX_DefaultLOWER() const override;
 };
@@ -39,8 +43,9 @@ class QXLIB_API QX_NUMSECTIONSPARAM : public QX_INTEGERPARAMETER {
 class QXLIB_API QX_POLYPOINTSPARAM : public QX_INTEGERPARAMETER {
  public:
   explicit QX_POLYPOINTSPARAM(bool construct = true);
-  QX_POLYPOINTSPARAM& operator=(const QX_POLYPOINTSPARAM&) = default;
-  QX_POLYPOINTSPARAM& operator*() { return *this; }
+  ~QX_POLYPOINTSPARAM() override;
+  QX_POLYPOINTSPARAM& operator=(const QX_POLYPOINTSPARAM& other);
+  QX_POLYPOINTSPARAM& operator*();
   const QX_Value* QX_DefaultVALUE() const override;
   const QX_Value* QX_DefaultLOWER() const override;
 };
@@ -49,8 +54,20 @@ class QXLIB_API QX_POLYPOINTSPARAM : public QX_INTEGERPARAMETER {
 class QXLIB_API QX_DISCRETIZATIONMETHODPARAM : public QX_STRINGPARAMETER {
  public:
   explicit QX_DISCRETIZATIONMETHODPARAM(bool construct = true);
-  QX_DISCRETIZATIONMETHODPARAM& operator=(const QX_DISCRETIZATIONMETHODPARAM&) = default;
-  QX_DISCRETIZATIONMETHODPARAM& operator*() { return *this; }
+  ~QX_DISCRETIZATIONMETHODPARAM() override;
+  QX_DISCRETIZATIONMETHODPARAM& operator=(const QX_DISCRETIZATIONMETHODPARAM& other);
+  QX_DISCRETIZATIONMETHODPARAM& operator*();
   const QX_Value* QX_DefaultVALUE() const override;
   const QX_Value* QX_DefaultVALID() const override;
 };
+
+extern template class QXLIB_API QX_External<QX_ANGLEPARAMETER>;
+extern template class QXLIB_API QX_Virtual<QX_ANGLEPARAMETER>;
+extern template class QXLIB_API QX_External<QX_LENGTHPARAMETER>;
+extern template class QXLIB_API QX_Virtual<QX_LENGTHPARAMETER>;
+extern template class QXLIB_API QX_External<QX_NUMSECTIONSPARAM>;
+extern template class QXLIB_API QX_Virtual<QX_NUMSECTIONSPARAM>;
+extern template class QXLIB_API QX_External<QX_POLYPOINTSPARAM>;
+extern template class QXLIB_API QX_Virtual<QX_POLYPOINTSPARAM>;
+extern template class QXLIB_API QX_External<QX_DISCRETIZATIONMETHODPARAM>;
+extern template class QXLIB_API QX_Virtual<QX_DISCRETIZATIONMETHODPARAM>;

@@ -1,0 +1,28 @@
+// The arrays over the host's element types and their external and virtual
+// properties, instantiated here and exported (see the declarations in the
+// headers).
+#include "framework/arrays.h"
+#include "framework/references.h"
+
+template class QX_ARRAY_I<QX_REALPARAMETER, QX_REALPARAMETER>;
+template class QX_ARRAY_I<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>;
+template class QX_ARRAY_I<QX_REALVARIABLE, QX_REALVARIABLE>;
+template class QX_ARRAY_II<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>;
+template class QX_ARRAY_II<QX_REALVARIABLE, QX_REALVARIABLE>;
+template class QX_ARRAY_III<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>;
+template class QX_ARRAY_III<QX_REALVARIABLE, QX_REALVARIABLE>;
+
+template class QX_External<QX_ARRAY_I<QX_REALPARAMETER, QX_REALPARAMETER>>;
+template class QX_Virtual<QX_ARRAY_I<QX_REALPARAMETER, QX_REALPARAMETER>>;
+template class QX_External<QX_ARRAY_I<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+template class QX_Virtual<QX_ARRAY_I<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+template class QX_External<QX_ARRAY_I<QX_REALVARIABLE, QX_REALVARIABLE>>;
+template class QX_Virtual<QX_ARRAY_I<QX_REALVARIABLE, QX_REALVARIABLE>>;
+template class QX_External<QX_ARRAY_II<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+template class QX_Virtual<QX_ARRAY_II<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+template class QX_External<QX_ARRAY_II<QX_REALVARIABLE, QX_REALVARIABLE>>;
+template class QX_Virtual<QX_ARRAY_II<QX_REALVARIABLE, QX_REALVARIABLE>>;
+template class QX_External<QX_ARRAY_III<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+template class QX_Virtual<QX_ARRAY_III<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>>;
+template class QX_External<QX_ARRAY_III<QX_REALVARIABLE, QX_REALVARIABLE>>;
+template class QX_Virtual<QX_ARRAY_III<QX_REALVARIABLE, QX_REALVARIABLE>>;
