@@ -165,6 +165,19 @@ void IntRuns::Clear() {
 
 void IntRuns::UniteWith(const IntRuns& other) {
   if (other.m_count == 0) return;
+  if (m_count > 0 && other.Data()[0].lo > Data()[m_count - 1].hi) {
+    // Every run of other lies above this set's last run (a set built up in
+    // ascending order): append in place instead of merging into a copy.
+    const int before = m_count;
+    Reserve(m_count + other.m_count);
+    Run* runs = Data();
+    const Run* b = other.Data();
+    int j = 0;
+    if (std::int64_t(runs[m_count - 1].hi) + 1 == b[0].lo) runs[m_count - 1].hi = b[j++].hi;
+    for (; j < other.m_count; ++j) runs[m_count++] = b[j];
+    m_prefixValid = std::min(m_prefixValid, before);
+    return;
+  }
   IntRuns merged;
   merged.Reserve(m_count + other.m_count);
   const Run* a = Data();
