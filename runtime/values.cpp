@@ -86,12 +86,23 @@ bool IntRuns::FindSlow(int x, std::int64_t& position) const {
     position = 0;
     return false;
   }
-  int r = FirstRunReaching(Data(), m_count, x);
+  // Walks look members up in ascending order: the run of the last lookup, or
+  // the one after it, holds the answer without a search.
+  const Run* runs = Data();
+  int r;
+  if (m_hint < m_count && runs[m_hint].lo <= x && x <= runs[m_hint].hi) {
+    r = m_hint;
+  } else if (m_hint + 1 < m_count && runs[m_hint].hi < x && x <= runs[m_hint + 1].hi) {
+    r = m_hint + 1;
+  } else {
+    r = FirstRunReaching(runs, m_count, x);
+  }
   if (r == m_count) {
     position = Size();
     return false;
   }
-  const Run& run = Data()[r];
+  m_hint = r;
+  const Run& run = runs[r];
   if (run.lo <= x) {
     position = CountBefore(r) + (std::int64_t(x) - run.lo);
     return true;

@@ -1,8 +1,10 @@
-// Sets and one-index containers that grow one member at a time, as the node
-// layout and the equation walks grow them: in ascending order mostly, with
-// values that join, skip or fall below what is there.
+// Sets and one-index containers as the node layout and the equation walks
+// use them: grown one member at a time (in ascending order mostly, with values
+// that join, skip or fall below what is there) and looked up member after
+// member.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,38 @@ TEST(SetGrowth, AUnionAfterAPositionLookupCountsTheNewRuns) {
   EXPECT_EQ(set.SetContains(9, position), 1);
   EXPECT_EQ(position, 5);
   EXPECT_EQ(set.SetSize(), 6);
+}
+
+// Polypoint nodes of elements of three intervals: {1, 2}, {4, 5}, ...
+TEST(SetLookup, PositionsAreRightInAnyOrderOfLookupAndAfterTheSetChanges) {
+  QX_SetValue set;
+  set.ResetType(QX_SET_INTEGER);
+  std::vector<int> members;
+  for (int k = 0; k < 60; k += 3) {
+    set += QX_IntSetValue(k + 1, k + 2);
+    members.push_back(k + 1);
+    members.push_back(k + 2);
+  }
+  auto expectPositions = [&](const std::vector<int>& order) {
+    for (int x : order) {
+      int position = -1;
+      const auto at = std::lower_bound(members.begin(), members.end(), x);
+      const bool member = at != members.end() && *at == x;
+      EXPECT_EQ(set.SetContains(x, position), member ? 1 : 0) << x;
+      EXPECT_EQ(position, at - members.begin()) << x;
+    }
+  };
+  std::vector<int> ascending;
+  for (int x = -1; x <= 62; ++x) ascending.push_back(x);
+  expectPositions(ascending);
+  expectPositions({59, 58, 40, 2, 1, 0, 31, 32, 33, 61, 4});
+  expectPositions(std::vector<int>(ascending.rbegin(), ascending.rend()));
+
+  // A run inserted before the one last looked up moves every later run.
+  expectPositions({40});
+  set += QX_IntSetValue(36, 36);
+  members.insert(std::lower_bound(members.begin(), members.end(), 36), 36);
+  expectPositions({40, 41, 36, 37, 38});
 }
 
 TEST(ContainerGrowth, ElementsKeepTheirIndexWhateverTheOrderOfFirstAccess) {
