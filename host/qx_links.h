@@ -34,7 +34,7 @@ class TEVEXP_API QX_VirtualBase : public QX_STRINGPARAMETER {
 
   QX_VirtualBase* AddProperty(QX_Container* owner, const char* name, const char* description,
                               int direction, bool flag);
-  QX_Type* VirtualLink() { return m_instance ? m_instance : MakeDefaultInstance(); }
+  [[gnu::always_inline]] QX_Type* VirtualLink() { return m_instance ? m_instance : MakeDefaultInstance(); }
   const char* KindName() const override { return "virtual"; }
   virtual QX_Type* NewDefaultVirtual() = 0;
   virtual const char* VirtualBaseType() = 0;

@@ -92,7 +92,10 @@ class TEVEXP_API QX_BASE_I : public QX_Matrix {
   QX_BASE_I& operator=(const QX_BASE_I& other);
 
   void SetDim(QX_Set& set);
-  QX_Type* Find(int index) {
+  // Every equation reads its operands through here: forced inline, so the
+  // common case (an existing element of a one-run index set) costs a few
+  // loads and no call.
+  [[gnu::always_inline]] QX_Type* Find(int index) {
     std::int64_t position;
     if (m_indexValues.IntegerMembers().Find(index, position)) {
       m_currentElementOffset = static_cast<int>(position);

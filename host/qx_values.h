@@ -69,6 +69,9 @@ class TEVEXP_API IntRuns {
   // Members before run r, for the first m_prefixValid runs.
   mutable std::vector<std::int64_t> m_prefix;
   mutable int m_prefixValid = 0;
+  // The run of the last lookup among several runs (checked against the runs
+  // before use, so no change of the set invalidates it).
+  mutable int m_hint = 0;
 };
 
 }  // namespace qx_detail

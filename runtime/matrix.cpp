@@ -29,6 +29,12 @@ void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
   if (m <= 0 || m_slots.size() % runLength != 0) return;  // not a run layout: refuse
   std::size_t runs = m_slots.size() / runLength;
   std::size_t gap = static_cast<std::size_t>(std::min(std::max(p, 0), m)) * static_cast<std::size_t>(s);
+  if (runs == 1) {
+    // One run (every one-index container): open the gap in place, so a
+    // container that grows at its end does not copy its slots each time.
+    m_slots.insert(m_slots.begin() + static_cast<std::ptrdiff_t>(gap), static_cast<std::size_t>(s), nullptr);
+    return;
+  }
   std::vector<QX_Type*> widened;
   widened.reserve(runs * (runLength + static_cast<std::size_t>(s)));
   for (std::size_t run = 0; run < runs; ++run) {

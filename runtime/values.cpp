@@ -86,12 +86,23 @@ bool IntRuns::FindSlow(int x, std::int64_t& position) const {
     position = 0;
     return false;
   }
-  int r = FirstRunReaching(Data(), m_count, x);
+  // Walks look members up in ascending order: the run of the last lookup, or
+  // the one after it, holds the answer without a search.
+  const Run* runs = Data();
+  int r;
+  if (m_hint < m_count && runs[m_hint].lo <= x && x <= runs[m_hint].hi) {
+    r = m_hint;
+  } else if (m_hint + 1 < m_count && runs[m_hint].hi < x && x <= runs[m_hint + 1].hi) {
+    r = m_hint + 1;
+  } else {
+    r = FirstRunReaching(runs, m_count, x);
+  }
   if (r == m_count) {
     position = Size();
     return false;
   }
-  const Run& run = Data()[r];
+  m_hint = r;
+  const Run& run = runs[r];
   if (run.lo <= x) {
     position = CountBefore(r) + (std::int64_t(x) - run.lo);
     return true;
@@ -165,6 +176,19 @@ void IntRuns::Clear() {
 
 void IntRuns::UniteWith(const IntRuns& other) {
   if (other.m_count == 0) return;
+  if (m_count > 0 && other.Data()[0].lo > Data()[m_count - 1].hi) {
+    // Every run of other lies above this set's last run (a set built up in
+    // ascending order): append in place instead of merging into a copy.
+    const int before = m_count;
+    Reserve(m_count + other.m_count);
+    Run* runs = Data();
+    const Run* b = other.Data();
+    int j = 0;
+    if (std::int64_t(runs[m_count - 1].hi) + 1 == b[0].lo) runs[m_count - 1].hi = b[j++].hi;
+    for (; j < other.m_count; ++j) runs[m_count++] = b[j];
+    m_prefixValid = std::min(m_prefixValid, before);
+    return;
+  }
   IntRuns merged;
   merged.Reserve(m_count + other.m_count);
   const Run* a = Data();
