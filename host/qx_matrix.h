@@ -73,6 +73,7 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   static bool ReadIndex(const char*& cursor, char* buffer, char delimiter);
   void CancelDependenceOnDeclaredSets();
   void DeclareSet(int index, QX_Set& set);
+  int FillEmptySlots(const QX_SetValue& values);
 
   QX_LongPtrVectorOwnsData m_elements;
   int m_currentElementOffset = 0;

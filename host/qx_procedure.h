@@ -204,6 +204,8 @@ class TEVEXP_API QX_ProcedureType_C : public QX_ProcedureType {
   // the buffer and the element list reach.
   template <class Pack>
   void PackElements(std::size_t byte, long long count, int bytesEach, Pack pack);
+  template <class Number>
+  void StoreIfChanged(unsigned char* field, Number value);
 
   std::vector<double> m_argStorage;
   std::vector<double> m_derivativeStorage;

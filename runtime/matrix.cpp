@@ -178,6 +178,21 @@ void QX_Matrix::DeclareSet(int index, QX_Set& set) {
   set.AddDependent(this);
 }
 
+// Creates the element of every empty slot of a one-index container, from the
+// last slot to the first; returns how many it created.
+int QX_Matrix::FillEmptySlots(const QX_SetValue& values) {
+  if (m_elements.Elements() == 0) m_elements.AddNullEntries(0, 0, values.SetSize());
+  int created = 0;
+  for (int slot = m_elements.Elements() - 1; slot >= 0; --slot) {
+    if (m_elements.At(slot)) continue;
+    m_currentElementOffset = slot;
+    if (values.Type() == QX_SET_STRING) AddIndexToString(values.String(slot), 0);
+    else AddIndexToString(values.Integer(slot), 0);
+    if (AddElement()) ++created;
+  }
+  return created;
+}
+
 // One-index containers ----------------------------------------------------
 
 // Adds a value the container lacks (opening its slot) and sizes a vector that
@@ -217,17 +232,7 @@ QX_Type* QX_BASE_I::FindSlow(int index) {
   return AddElement();
 }
 
-int QX_BASE_I::NewElements() {
-  if (m_elements.Elements() == 0) m_elements.AddNullEntries(0, 0, m_indexValues.SetSize());
-  int created = 0;
-  for (int slot = m_elements.Elements() - 1; slot >= 0; --slot) {
-    if (m_elements.At(slot)) continue;
-    m_currentElementOffset = slot;
-    AddIndexToString(m_indexValues.Integer(slot), 0);
-    if (AddElement()) ++created;
-  }
-  return created;
-}
+int QX_BASE_I::NewElements() { return FillEmptySlots(m_indexValues); }
 
 void QX_BASE_I::CreateMissingArrayElement(const char* text) {
   const char* cursor = text;
@@ -260,17 +265,7 @@ QX_Type* QX_BASE_S::Find(const char* index) {
   return AddElement();
 }
 
-int QX_BASE_S::NewElements() {
-  if (m_elements.Elements() == 0) m_elements.AddNullEntries(0, 0, m_indexValues.SetSize());
-  int created = 0;
-  for (int slot = m_elements.Elements() - 1; slot >= 0; --slot) {
-    if (m_elements.At(slot)) continue;
-    m_currentElementOffset = slot;
-    AddIndexToString(m_indexValues.String(slot), 0);
-    if (AddElement()) ++created;
-  }
-  return created;
-}
+int QX_BASE_S::NewElements() { return FillEmptySlots(m_indexValues); }
 
 void QX_BASE_S::CreateMissingArrayElement(const char* text) {
   const char* cursor = text;

@@ -184,18 +184,22 @@ void QX_ProcedureType_C::PackElements(std::size_t byte, long long count, int byt
   }
 }
 
+// Stores a number in its field when it differs from the one there (a NaN on
+// either side differs), raising the inputs-changed flag.
+template <class Number>
+void QX_ProcedureType_C::StoreIfChanged(unsigned char* field, Number value) {
+  Number current;
+  std::memcpy(&current, field, sizeof current);
+  if (current == value) return;
+  std::memcpy(field, &value, sizeof value);
+  m_InputsChanged = true;
+}
+
 bool QX_ProcedureType_C::PackIntegerArray(double* slot, int dimensionCount, const int* sizes) {
   std::size_t byte = 0;
   if (!ByteOfSlot(slot, byte)) return m_InputsChanged;
   PackElements(byte, ElementCount(dimensionCount, sizes), TypeSize(2),
-               [this](unsigned char* field, QX_VarParam& element) {
-                 const int value = element.Integer();
-                 int current;
-                 std::memcpy(&current, field, sizeof current);
-                 if (current == value) return;
-                 std::memcpy(field, &value, sizeof value);
-                 m_InputsChanged = true;
-               });
+               [this](unsigned char* field, QX_VarParam& element) { StoreIfChanged(field, element.Integer()); });
   return m_InputsChanged;
 }
 
@@ -203,14 +207,7 @@ bool QX_ProcedureType_C::PackRealArray(double* slot, int dimensionCount, const i
   std::size_t byte = 0;
   if (!ByteOfSlot(slot, byte)) return m_InputsChanged;
   PackElements(byte, ElementCount(dimensionCount, sizes), TypeSize(4),
-               [this](unsigned char* field, QX_VarParam& element) {
-                 const double value = element.Real();
-                 double current;
-                 std::memcpy(&current, field, sizeof current);
-                 if (current == value) return;  // a NaN on either side differs
-                 std::memcpy(field, &value, sizeof value);
-                 m_InputsChanged = true;
-               });
+               [this](unsigned char* field, QX_VarParam& element) { StoreIfChanged(field, element.Real()); });
   return m_InputsChanged;
 }
 
