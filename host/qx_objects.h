@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,10 @@ class TEVEXP_API QX_Containable : public QX_Update {
   void SetOwner(QX_Containable* owner) { m_owner = owner; }
 
   // Declaration attributes (set by AddProperty).
-  bool IsDeclared() const { return m_declared; }
-  const char* Description() const { return m_hasDescription ? m_description.c_str() : nullptr; }
+  bool IsDeclared() const { return m_attributes && m_attributes->declared; }
+  const char* Description() const {
+    return m_attributes && m_attributes->hasDescription ? m_attributes->description.c_str() : nullptr;
+  }
 
   // Ports and arrays of ports: direction, export marking, host port type.
   virtual void SetDirection(int direction);
@@ -78,14 +81,21 @@ class TEVEXP_API QX_Containable : public QX_Update {
                          int direction);
 
  private:
+  // What only declared properties and ports carry, made on first need so that
+  // the many array elements stay small.
+  struct Attributes {
+    std::string description;
+    bool hasDescription = false;
+    bool declared = false;
+    int direction = 0;
+    bool toBeExported = true;
+    int hostPortType = 0;
+  };
+  Attributes& Attributed();
+
   std::string m_name;
   QX_Containable* m_owner = nullptr;
-  std::string m_description;
-  bool m_hasDescription = false;
-  bool m_declared = false;
-  int m_direction = 0;
-  bool m_toBeExported = true;
-  int m_hostPortType = 0;
+  std::unique_ptr<Attributes> m_attributes;
 };
 
 // Properties whose value can be assigned; the user may fix a value from outside,
@@ -113,7 +123,7 @@ class TEVEXP_API QX_VarParamProp : public QX_Containable {
   // Registers a dependent (a container dimensioned over this set).
   void AddDependent(const void* dependent);
   void RemoveDependent(const void* dependent);
-  std::size_t DependentCount() const { return m_dependents.size(); }
+  std::size_t DependentCount() const { return m_dependents ? m_dependents->size() : 0; }
 
   // The stamps of the last assignment that was taken.
   int LastStatement() const { return m_lastStatement; }
@@ -125,7 +135,7 @@ class TEVEXP_API QX_VarParamProp : public QX_Containable {
  private:
   bool m_fixed = false;
   int m_lastStatement = 0;
-  std::vector<const void*> m_dependents;
+  std::unique_ptr<std::vector<const void*>> m_dependents;  // made on first need
 };
 
 // Base of every model, port, structure, variable, parameter, set and array.

@@ -26,22 +26,28 @@ QX_Containable::QX_Containable(const QX_Containable& other) : QX_Update(other) {
 
 QX_Containable& QX_Containable::operator=(const QX_Containable&) { return *this; }
 
+QX_Containable::Attributes& QX_Containable::Attributed() {
+  if (!m_attributes) m_attributes = std::make_unique<Attributes>();
+  return *m_attributes;
+}
+
 void QX_Containable::RecordDeclaration(QX_Containable* owner, const char* name,
                                        const char* description, int direction) {
   m_owner = owner;
   SetName(name);
-  m_hasDescription = description != nullptr;
-  m_description = description ? description : "";
-  m_direction = direction;
-  m_declared = true;
+  Attributes& attributes = Attributed();
+  attributes.hasDescription = description != nullptr;
+  attributes.description = description ? description : "";
+  attributes.direction = direction;
+  attributes.declared = true;
 }
 
-void QX_Containable::SetDirection(int direction) { m_direction = direction; }
-int QX_Containable::Direction() { return m_direction; }
-bool QX_Containable::IsToBeExported() { return m_toBeExported; }
-void QX_Containable::UnsetIsToBeExported() { m_toBeExported = false; }
-int QX_Containable::HostPortType() { return m_hostPortType; }
-void QX_Containable::HostPortType(int type) { m_hostPortType = type; }
+void QX_Containable::SetDirection(int direction) { Attributed().direction = direction; }
+int QX_Containable::Direction() { return m_attributes ? m_attributes->direction : 0; }
+bool QX_Containable::IsToBeExported() { return m_attributes ? m_attributes->toBeExported : true; }
+void QX_Containable::UnsetIsToBeExported() { Attributed().toBeExported = false; }
+int QX_Containable::HostPortType() { return m_attributes ? m_attributes->hostPortType : 0; }
+void QX_Containable::HostPortType(int type) { Attributed().hostPortType = type; }
 int QX_Containable::PortCount(bool) { return 0; }
 QX_PortType* QX_Containable::GetPort(int&, bool) { return nullptr; }
 
@@ -60,11 +66,15 @@ int QX_VarParamProp::SetFromOutside(const QX_Value& value, bool fix) {
 
 bool QX_VarParamProp::TakeValue(const QX_Value&) { return false; }
 
-void QX_VarParamProp::AddDependent(const void* dependent) { m_dependents.push_back(dependent); }
+void QX_VarParamProp::AddDependent(const void* dependent) {
+  if (!m_dependents) m_dependents = std::make_unique<std::vector<const void*>>();
+  m_dependents->push_back(dependent);
+}
 
 void QX_VarParamProp::RemoveDependent(const void* dependent) {
-  auto it = std::find(m_dependents.begin(), m_dependents.end(), dependent);
-  if (it != m_dependents.end()) m_dependents.erase(it);
+  if (!m_dependents) return;
+  auto it = std::find(m_dependents->begin(), m_dependents->end(), dependent);
+  if (it != m_dependents->end()) m_dependents->erase(it);
 }
 
 QX_Type* QX_Type::AddProperty(QX_Container* owner, const char* name, const char* description,
