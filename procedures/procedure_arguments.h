@@ -255,31 +255,32 @@ bool QX_PROCEDURE_CLASS::PackVal(const char* value) {
   return this->PackStr(Slot(m_CurrentArg++), value);
 }
 
+// An array argument: the host's packer for its type takes the elements from
+// the cursor; then past the argument and its dimension sizes.
 QX_PROCEDURE_TEMPLATE
-bool QX_PROCEDURE_CLASS::PackVarInteger() {
-  if (Dimensions(m_CurrentArg) == 0) return PackVal((*this->m_ElementCursor++)->Integer());
-  this->PackIntegerArray(Slot(m_CurrentArg), Dimensions(m_CurrentArg), m_DimSizes + m_DimsRecorded);
+bool QX_PROCEDURE_CLASS::PackArrayArgument(bool (Base::*pack)(double*, int, const int*)) {
+  (this->*pack)(Slot(m_CurrentArg), Dimensions(m_CurrentArg), m_DimSizes + m_DimsRecorded);
   m_DimsRecorded += Dimensions(m_CurrentArg);
   ++m_CurrentArg;
   return this->m_InputsChanged;
+}
+
+QX_PROCEDURE_TEMPLATE
+bool QX_PROCEDURE_CLASS::PackVarInteger() {
+  if (Dimensions(m_CurrentArg) == 0) return PackVal((*this->m_ElementCursor++)->Integer());
+  return PackArrayArgument(&Base::PackIntegerArray);
 }
 
 QX_PROCEDURE_TEMPLATE
 bool QX_PROCEDURE_CLASS::PackVarReal() {
   if (Dimensions(m_CurrentArg) == 0) return PackVal((*this->m_ElementCursor++)->Real());
-  this->PackRealArray(Slot(m_CurrentArg), Dimensions(m_CurrentArg), m_DimSizes + m_DimsRecorded);
-  m_DimsRecorded += Dimensions(m_CurrentArg);
-  ++m_CurrentArg;
-  return this->m_InputsChanged;
+  return PackArrayArgument(&Base::PackRealArray);
 }
 
 QX_PROCEDURE_TEMPLATE
 bool QX_PROCEDURE_CLASS::PackVarString() {
   if (Dimensions(m_CurrentArg) == 0) return PackVal((*this->m_ElementCursor++)->String());
-  this->PackStringArray(Slot(m_CurrentArg), Dimensions(m_CurrentArg), m_DimSizes + m_DimsRecorded);
-  m_DimsRecorded += Dimensions(m_CurrentArg);
-  ++m_CurrentArg;
-  return this->m_InputsChanged;
+  return PackArrayArgument(&Base::PackStringArray);
 }
 
 // The outputs' current values, from where packing the inputs left the cursor.

@@ -65,6 +65,7 @@ class QXLIB_API QX_ProcedureTemplate : public Base {
   bool PackVarInteger();
   bool PackVarReal();
   bool PackVarString();
+  bool PackArrayArgument(bool (Base::*pack)(double*, int, const int*));
   void InitializeCStrings() override;
 
   // Calls the routine when the request needs it: 0 or more on success (0 also
