@@ -28,11 +28,22 @@ template <class X>
 struct Single {};
 
 // Literals keep their kind: an integer literal, or a real literal holding the
-// double nearest its decimal.
+// double nearest its decimal, written as digits and the number of decimal
+// places (8.19615 is Real<819615, 5>, -3.0 is Real<-3>). Both the digits (at
+// most 2^53) and the power of ten (at most 10^22) are exact doubles, so their
+// correctly rounded quotient is the double nearest the decimal.
 template <int Value>
 struct Int {};
-template <double Value>
-struct Real {};
+template <long long Digits, int Places = 0>
+struct Real {
+  static_assert(Places >= 0 && Places <= 22, "10^Places must be an exact double");
+  static_assert(Digits >= -(1LL << 53) && Digits <= (1LL << 53), "the digits must be an exact double");
+  static constexpr double kValue = [] {
+    double scale = 1.0;
+    for (int place = 0; place < Places; ++place) scale *= 10.0;
+    return static_cast<double>(Digits) / scale;
+  }();
+};
 
 // Terms. D is the quantity the equation defines (a derivative or an integral),
 // V the quantity it is formed from (the node values, or for cell integrals the

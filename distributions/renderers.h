@@ -31,6 +31,7 @@ class SetUpRenderer {
   static decltype(auto) Read(const Property& property) {
     return property.v();
   }
+  bool Stopped() const { return false; }
 
   template <class Tree, class Terms>
   void Equation(int, int group, Terms& terms) {
@@ -58,6 +59,7 @@ class PatternRenderer {
   static decltype(auto) Read(const Property& property) {
     return property.fv();
   }
+  bool Stopped() const { return false; }
 
   template <class Tree, class Terms>
   void Equation(int site, int group, Terms& terms) {
@@ -105,6 +107,8 @@ class BoundedWriter {
 
   int& Position() { return m_position; }
   bool OutOfBounds() const { return m_outOfBounds; }
+  // A walk stops at the first write it refuses.
+  bool Stopped() const { return m_outOfBounds; }
 
  protected:
   // The next `count` slots, or null once the walk has outrun the model's slots.

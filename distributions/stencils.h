@@ -14,8 +14,8 @@ namespace qx::stencil {
 using namespace qx::tree;
 
 // Step factors and integral weights that stand as real literals.
-inline constexpr double kTwelfth = 0.08333333333333333;
-inline constexpr double kSevenHundredTwentieth = 0.001388888888888889;
+using Twelfth = Real<8333333333333333, 17>;
+using SevenHundredTwentieth = Real<1388888888888889, 18>;
 
 // ---- Finite differences: first derivatives ----------------------------------
 
@@ -73,15 +73,15 @@ using SecondEnd5 =
 // ---- Finite differences: interval integrals ---------------------------------
 
 // D(n+1) = h·(0.5·V(n) + 0.5·V(n+1))
-using IntegralTrapezoid = Sub<D<1>, Mul<H, Add<Mul<Real<0.5>, V<0>>, Mul<Real<0.5>, V<1>>>>>;
+using IntegralTrapezoid = Sub<D<1>, Mul<H, Add<Mul<Real<5, 1>, V<0>>, Mul<Real<5, 1>, V<1>>>>>;
 // Over an element of two intervals from k: D(k+1) = (h/12)·(5·V(k) + 8·V(k+1) - V(k+2))
-using IntegralThreePoint1 = Add<Div<D<1>, Mul<Real<kTwelfth>, H>>, Sub<V<2>, Add<Mul<Int<5>, V<0>>, Mul<Int<8>, V<1>>>>>;
+using IntegralThreePoint1 = Add<Div<D<1>, Mul<Twelfth, H>>, Sub<V<2>, Add<Mul<Int<5>, V<0>>, Mul<Int<8>, V<1>>>>>;
 // D(k+2) = (h/12)·(-V(k) + 8·V(k+1) + 5·V(k+2))
-using IntegralThreePoint2 = Sub<Div<D<2>, Mul<Real<kTwelfth>, H>>, Add<Sub<Mul<Int<8>, V<1>>, V<0>>, Mul<Int<5>, V<2>>>>;
+using IntegralThreePoint2 = Sub<Div<D<2>, Mul<Twelfth, H>>, Add<Sub<Mul<Int<8>, V<1>>, V<0>>, Mul<Int<5>, V<2>>>>;
 
 // Over an element of four intervals from k: D(k+i) = (h/720)·(weighted sum).
 template <int Interval, class Sum>
-using IntegralFivePoint = Sub<D<Interval>, Mul<Real<kSevenHundredTwentieth>, Mul<H, Sum>>>;
+using IntegralFivePoint = Sub<D<Interval>, Mul<SevenHundredTwentieth, Mul<H, Sum>>>;
 using IntegralFivePoint1 = IntegralFivePoint<
     1, Sub<Add<Sub<Add<Mul<Int<251>, V<0>>, Mul<Int<646>, V<1>>>, Mul<Int<264>, V<2>>>, Mul<Int<106>, V<3>>>,
            Mul<Int<19>, V<4>>>>;
@@ -105,85 +105,85 @@ template <int Node, class Sum>
 using IntegralCollocation = Sub<D<Node>, Mul<H, Sum>>;
 
 namespace ocfe2 {
-using Start = Add<Mul<D<0>, H>, Sub<V<2>, Add<Mul<Real<-3.0>, V<0>>, Mul<Real<4.0>, V<1>>>>>;
+using Start = Add<Mul<D<0>, H>, Sub<V<2>, Add<Mul<Real<-3>, V<0>>, Mul<Real<4>, V<1>>>>>;
 using FirstMid = Add<Mul<D<1>, H>, Sub<V<0>, V<2>>>;
-using FirstEnd = Sub<Mul<D<2>, H>, Add<Sub<V<0>, Mul<Real<4.0>, V<1>>>, Mul<Real<3.0>, V<2>>>>;
-using SecondMid = Sub<Mul<D<1>, Sq<H>>, Add<Sub<Mul<Real<4.0>, V<0>>, Mul<Real<8.0>, V<1>>>, Mul<Real<4.0>, V<2>>>>;
+using FirstEnd = Sub<Mul<D<2>, H>, Add<Sub<V<0>, Mul<Real<4>, V<1>>>, Mul<Real<3>, V<2>>>>;
+using SecondMid = Sub<Mul<D<1>, Sq<H>>, Add<Sub<Mul<Real<4>, V<0>>, Mul<Real<8>, V<1>>>, Mul<Real<4>, V<2>>>>;
 using Integral1 =
-    IntegralCollocation<1, Sub<Add<Mul<Real<0.20833>, V<0>>, Mul<Real<0.33333>, V<1>>>, Mul<Real<0.04166>, V<2>>>>;
+    IntegralCollocation<1, Sub<Add<Mul<Real<20833, 5>, V<0>>, Mul<Real<33333, 5>, V<1>>>, Mul<Real<4166, 5>, V<2>>>>;
 using Integral2 =
-    IntegralCollocation<2, Add<Add<Mul<Real<-0.04166>, V<0>>, Mul<Real<0.33333>, V<1>>>, Mul<Real<0.20833>, V<2>>>>;
+    IntegralCollocation<2, Add<Add<Mul<Real<-4166, 5>, V<0>>, Mul<Real<33333, 5>, V<1>>>, Mul<Real<20833, 5>, V<2>>>>;
 }  // namespace ocfe2
 
 namespace ocfe3 {
-using Start = Sub<Mul<D<0>, H>, Add<Sub<Add<Mul<Real<-7.0>, V<0>>, Mul<Real<8.19615>, V<1>>>, Mul<Real<2.19615>, V<2>>>,
+using Start = Sub<Mul<D<0>, H>, Add<Sub<Add<Mul<Real<-7>, V<0>>, Mul<Real<819615, 5>, V<1>>>, Mul<Real<219615, 5>, V<2>>>,
                                     V<3>>>;
-using First1 = Add<Mul<D<1>, H>, Sub<Mul<Real<0.73205>, V<3>>, Add<Add<Mul<Real<-2.73205>, V<0>>, Mul<Real<1.73205>, V<1>>>,
-                                                                   Mul<Real<1.73205>, V<2>>>>>;
-using First2 = Sub<Mul<D<2>, H>, Add<Sub<Sub<Mul<Real<0.73205>, V<0>>, Mul<Real<1.73205>, V<1>>>, Mul<Real<1.73205>, V<2>>>,
-                                     Mul<Real<2.73205>, V<3>>>>;
+using First1 = Add<Mul<D<1>, H>, Sub<Mul<Real<73205, 5>, V<3>>, Add<Add<Mul<Real<-273205, 5>, V<0>>, Mul<Real<173205, 5>, V<1>>>,
+                                                                   Mul<Real<173205, 5>, V<2>>>>>;
+using First2 = Sub<Mul<D<2>, H>, Add<Sub<Sub<Mul<Real<73205, 5>, V<0>>, Mul<Real<173205, 5>, V<1>>>, Mul<Real<173205, 5>, V<2>>>,
+                                     Mul<Real<273205, 5>, V<3>>>>;
 using FirstEnd =
-    Sub<Mul<D<3>, H>, Add<Sub<Sub<Mul<Real<2.19615>, V<1>>, V<0>>, Mul<Real<8.19615>, V<2>>>, Mul<Real<7.0>, V<3>>>>;
-using Second1 = Add<Mul<D<1>, Sq<H>>, Sub<Mul<Real<4.3923>, V<3>>, Add<Sub<Mul<Real<16.3923>, V<0>>, Mul<Real<24.0>, V<1>>>,
-                                                                      Mul<Real<12.0>, V<2>>>>>;
-using Second2 = Sub<Mul<D<2>, Sq<H>>, Add<Sub<Add<Mul<Real<-4.3923>, V<0>>, Mul<Real<12.0>, V<1>>>, Mul<Real<24.0>, V<2>>>,
-                                          Mul<Real<16.3923>, V<3>>>>;
+    Sub<Mul<D<3>, H>, Add<Sub<Sub<Mul<Real<219615, 5>, V<1>>, V<0>>, Mul<Real<819615, 5>, V<2>>>, Mul<Real<7>, V<3>>>>;
+using Second1 = Add<Mul<D<1>, Sq<H>>, Sub<Mul<Real<43923, 4>, V<3>>, Add<Sub<Mul<Real<163923, 4>, V<0>>, Mul<Real<24>, V<1>>>,
+                                                                      Mul<Real<12>, V<2>>>>>;
+using Second2 = Sub<Mul<D<2>, Sq<H>>, Add<Sub<Add<Mul<Real<-43923, 4>, V<0>>, Mul<Real<12>, V<1>>>, Mul<Real<24>, V<2>>>,
+                                          Mul<Real<163923, 4>, V<3>>>>;
 using Integral1 = IntegralCollocation<
-    1, Add<Sub<Add<Mul<Real<0.08978>, V<0>>, Mul<Real<0.12972>, V<1>>>, Mul<Real<0.01462>, V<2>>>,
-           Mul<Real<0.00645>, V<3>>>>;
+    1, Add<Sub<Add<Mul<Real<8978, 5>, V<0>>, Mul<Real<12972, 5>, V<1>>>, Mul<Real<1462, 5>, V<2>>>,
+           Mul<Real<645, 5>, V<3>>>>;
 using Integral2 = IntegralCollocation<
-    2, Sub<Add<Add<Mul<Real<-0.09623>, V<0>>, Mul<Real<0.3849>, V<1>>>, Mul<Real<0.3849>, V<2>>>,
-           Mul<Real<0.09623>, V<3>>>>;
+    2, Sub<Add<Add<Mul<Real<-9623, 5>, V<0>>, Mul<Real<3849, 4>, V<1>>>, Mul<Real<3849, 4>, V<2>>>,
+           Mul<Real<9623, 5>, V<3>>>>;
 using Integral3 = IntegralCollocation<
-    3, Add<Add<Sub<Mul<Real<0.00645>, V<0>>, Mul<Real<0.01462>, V<1>>>, Mul<Real<0.12972>, V<2>>>,
-           Mul<Real<0.08978>, V<3>>>>;
+    3, Add<Add<Sub<Mul<Real<645, 5>, V<0>>, Mul<Real<1462, 5>, V<1>>>, Mul<Real<12972, 5>, V<2>>>,
+           Mul<Real<8978, 5>, V<3>>>>;
 }  // namespace ocfe3
 
 namespace ocfe4 {
-using Start = Add<Mul<D<0>, H>, Sub<V<4>, Add<Sub<Add<Mul<Real<-13.0>, V<0>>, Mul<Real<14.78831>, V<1>>>,
-                                                      Mul<Real<2.66667>, V<2>>>,
-                                                  Mul<Real<1.87836>, V<3>>>>>;
-using First1 = Sub<Mul<D<1>, H>, Add<Sub<Add<Add<Mul<Real<-5.32379>, V<0>>, Mul<Real<3.87298>, V<1>>>,
-                                                 Mul<Real<2.06559>, V<2>>>,
-                                             Mul<Real<1.29099>, V<3>>>,
-                                         Mul<Real<0.67621>, V<4>>>>;
+using Start = Add<Mul<D<0>, H>, Sub<V<4>, Add<Sub<Add<Mul<Real<-13>, V<0>>, Mul<Real<1478831, 5>, V<1>>>,
+                                                      Mul<Real<266667, 5>, V<2>>>,
+                                                  Mul<Real<187836, 5>, V<3>>>>>;
+using First1 = Sub<Mul<D<1>, H>, Add<Sub<Add<Add<Mul<Real<-532379, 5>, V<0>>, Mul<Real<387298, 5>, V<1>>>,
+                                                 Mul<Real<206559, 5>, V<2>>>,
+                                             Mul<Real<129099, 5>, V<3>>>,
+                                         Mul<Real<67621, 5>, V<4>>>>;
 // No term in V(k+2): its weight is zero.
-using First2 = Add<Mul<D<2>, H>, Sub<Mul<Real<1.5>, V<4>>, Add<Sub<Mul<Real<1.5>, V<0>>, Mul<Real<3.22749>, V<1>>>,
-                                                               Mul<Real<3.22749>, V<3>>>>>;
-using First3 = Sub<Mul<D<3>, H>, Add<Sub<Sub<Add<Mul<Real<-0.67621>, V<0>>, Mul<Real<1.29099>, V<1>>>,
-                                                 Mul<Real<2.06559>, V<2>>>,
-                                             Mul<Real<3.87298>, V<3>>>,
-                                         Mul<Real<5.32379>, V<4>>>>;
-using FirstEnd = Sub<Mul<D<4>, H>, Add<Sub<Add<Sub<V<0>, Mul<Real<1.87836>, V<1>>>, Mul<Real<2.66667>, V<2>>>,
-                                               Mul<Real<14.78831>, V<3>>>,
-                                           Mul<Real<13.0>, V<4>>>>;
-using Second1 = Sub<Mul<D<1>, Sq<H>>, Add<Sub<Add<Sub<Mul<Real<53.2379>, V<0>>, Mul<Real<73.33333>, V<1>>>,
-                                                      Mul<Real<26.66666>, V<2>>>,
-                                                  Mul<Real<13.33333>, V<3>>>,
-                                              Mul<Real<6.7621>, V<4>>>>;
-using Second2 = Add<Mul<D<2>, Sq<H>>, Sub<Mul<Real<6.0>, V<4>>, Add<Sub<Add<Mul<Real<-6.0>, V<0>>, Mul<Real<16.66667>, V<1>>>,
-                                                                            Mul<Real<21.33334>, V<2>>>,
-                                                                        Mul<Real<16.66667>, V<3>>>>>;
-using Second3 = Sub<Mul<D<3>, Sq<H>>, Add<Sub<Add<Sub<Mul<Real<6.7621>, V<0>>, Mul<Real<13.33333>, V<1>>>,
-                                                      Mul<Real<26.66666>, V<2>>>,
-                                                  Mul<Real<73.33333>, V<3>>>,
-                                              Mul<Real<53.2379>, V<4>>>>;
+using First2 = Add<Mul<D<2>, H>, Sub<Mul<Real<15, 1>, V<4>>, Add<Sub<Mul<Real<15, 1>, V<0>>, Mul<Real<322749, 5>, V<1>>>,
+                                                               Mul<Real<322749, 5>, V<3>>>>>;
+using First3 = Sub<Mul<D<3>, H>, Add<Sub<Sub<Add<Mul<Real<-67621, 5>, V<0>>, Mul<Real<129099, 5>, V<1>>>,
+                                                 Mul<Real<206559, 5>, V<2>>>,
+                                             Mul<Real<387298, 5>, V<3>>>,
+                                         Mul<Real<532379, 5>, V<4>>>>;
+using FirstEnd = Sub<Mul<D<4>, H>, Add<Sub<Add<Sub<V<0>, Mul<Real<187836, 5>, V<1>>>, Mul<Real<266667, 5>, V<2>>>,
+                                               Mul<Real<1478831, 5>, V<3>>>,
+                                           Mul<Real<13>, V<4>>>>;
+using Second1 = Sub<Mul<D<1>, Sq<H>>, Add<Sub<Add<Sub<Mul<Real<532379, 4>, V<0>>, Mul<Real<7333333, 5>, V<1>>>,
+                                                      Mul<Real<2666666, 5>, V<2>>>,
+                                                  Mul<Real<1333333, 5>, V<3>>>,
+                                              Mul<Real<67621, 4>, V<4>>>>;
+using Second2 = Add<Mul<D<2>, Sq<H>>, Sub<Mul<Real<6>, V<4>>, Add<Sub<Add<Mul<Real<-6>, V<0>>, Mul<Real<1666667, 5>, V<1>>>,
+                                                                            Mul<Real<2133334, 5>, V<2>>>,
+                                                                        Mul<Real<1666667, 5>, V<3>>>>>;
+using Second3 = Sub<Mul<D<3>, Sq<H>>, Add<Sub<Add<Sub<Mul<Real<67621, 4>, V<0>>, Mul<Real<1333333, 5>, V<1>>>,
+                                                      Mul<Real<2666666, 5>, V<2>>>,
+                                                  Mul<Real<7333333, 5>, V<3>>>,
+                                              Mul<Real<532379, 4>, V<4>>>>;
 using Integral1 = IntegralCollocation<
-    1, Sub<Add<Sub<Add<Mul<Real<0.04824>, V<0>>, Mul<Real<0.06788>, V<1>>>, Mul<Real<0.00499>, V<2>>>,
-               Mul<Real<0.00333>, V<3>>>,
-           Mul<Real<0.00176>, V<4>>>>;
+    1, Sub<Add<Sub<Add<Mul<Real<4824, 5>, V<0>>, Mul<Real<6788, 5>, V<1>>>, Mul<Real<499, 5>, V<2>>>,
+               Mul<Real<333, 5>, V<3>>>,
+           Mul<Real<176, 5>, V<4>>>>;
 using Integral2 = IntegralCollocation<
-    2, Add<Sub<Add<Add<Mul<Real<-0.07949>, V<0>>, Mul<Real<0.27272>, V<1>>>, Mul<Real<0.22722>, V<2>>>,
-               Mul<Real<0.06616>, V<3>>>,
-           Mul<Real<0.03301>, V<4>>>>;
+    2, Add<Sub<Add<Add<Mul<Real<-7949, 5>, V<0>>, Mul<Real<27272, 5>, V<1>>>, Mul<Real<22722, 5>, V<2>>>,
+               Mul<Real<6616, 5>, V<3>>>,
+           Mul<Real<3301, 5>, V<4>>>>;
 using Integral3 = IntegralCollocation<
-    3, Sub<Add<Add<Sub<Mul<Real<0.03301>, V<0>>, Mul<Real<0.06616>, V<1>>>, Mul<Real<0.22722>, V<2>>>,
-               Mul<Real<0.27272>, V<3>>>,
-           Mul<Real<0.07949>, V<4>>>>;
+    3, Sub<Add<Add<Sub<Mul<Real<3301, 5>, V<0>>, Mul<Real<6616, 5>, V<1>>>, Mul<Real<22722, 5>, V<2>>>,
+               Mul<Real<27272, 5>, V<3>>>,
+           Mul<Real<7949, 5>, V<4>>>>;
 using Integral4 = IntegralCollocation<
-    4, Add<Add<Sub<Add<Mul<Real<-0.00176>, V<0>>, Mul<Real<0.00333>, V<1>>>, Mul<Real<0.00499>, V<2>>>,
-               Mul<Real<0.06788>, V<3>>>,
-           Mul<Real<0.04824>, V<4>>>>;
+    4, Add<Add<Sub<Add<Mul<Real<-176, 5>, V<0>>, Mul<Real<333, 5>, V<1>>>, Mul<Real<499, 5>, V<2>>>,
+               Mul<Real<6788, 5>, V<3>>>,
+           Mul<Real<4824, 5>, V<4>>>>;
 }  // namespace ocfe4
 
 }  // namespace qx::stencil

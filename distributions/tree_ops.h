@@ -65,11 +65,11 @@ struct Prefix<Int<N>> {
     sink.Literal(N);
   }
 };
-template <double X>
-struct Prefix<Real<X>> {
+template <long long Digits, int Places>
+struct Prefix<Real<Digits, Places>> {
   template <class Sink>
   static void Emit(Sink& sink) {
-    sink.Literal(X);
+    sink.Literal(Real<Digits, Places>::kValue);
   }
 };
 template <int O>
@@ -125,9 +125,9 @@ template <int N, int First>
 struct Eval<Int<N>, First> {
   static double Of(const double*) { return N; }
 };
-template <double X, int First>
-struct Eval<Real<X>, First> {
-  static double Of(const double*) { return X; }
+template <long long Digits, int Places, int First>
+struct Eval<Real<Digits, Places>, First> {
+  static double Of(const double*) { return Real<Digits, Places>::kValue; }
 };
 template <int O, int First>
 struct Eval<D<O>, First> {
