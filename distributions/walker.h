@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "domains/domain.h"
@@ -122,10 +123,27 @@ auto& ElementAt(A& array, const int* node) {
   else return array(node[0]);
 }
 
-// The operands of one equation instance, reached through their whole chain when
-// the renderer asks, in leaf order: D and V at the anchor plus the term's offset
+// The array instance an array tag names, found once per equation instance
+// (a virtual property's instance is looked up through the host).
+template <class A, class Model>
+class ArrayOnce {
+ public:
+  auto& Get(Model& model) {
+    if (!m_array) m_array = &A::Of(model);
+    return *m_array;
+  }
+
+ private:
+  std::remove_reference_t<decltype(A::Of(std::declval<Model&>()))>* m_array = nullptr;
+};
+template <class Model>
+class ArrayOnce<void, Model> {};
+
+// The operands of one equation instance, reached through their chain when the
+// renderer asks, in leaf order: D and V at the anchor plus the term's offset
 // along the scope's axis and the cursor's node on every other axis, H of the
-// cursor's section on that axis.
+// cursor's section on that axis. The array instances are found once for the
+// instance, the elements one by one.
 template <class S, class W>
 class Terms {
  public:
@@ -133,24 +151,32 @@ class Terms {
 
   template <int Offset>
   auto& Get(tree::D<Offset>) {
-    return Element<typename S::DefinedArray>(Offset);
+    return ElementAt(m_defined.Get(m_walk.model), Node(Offset));
   }
   template <int Offset>
   auto& Get(tree::V<Offset>) {
-    return Element<typename S::SourceArray>(Offset);
+    return ElementAt(m_source.Get(m_walk.model), Node(Offset));
   }
   auto& Get(tree::H) { return *m_walk.Section(S::kAxis, m_walk.cursor.section).ELEMENTLENGTH; }
 
  private:
+  struct NodeIndex {
+    int at[3];
+  };
+  NodeIndex Node(int offset) const {
+    NodeIndex node{{m_walk.cursor.node[0], m_walk.cursor.node[1], m_walk.cursor.node[2]}};
+    node.at[S::kAxis] = Plus(m_anchor, offset);
+    return node;
+  }
   template <class A>
-  auto& Element(int offset) {
-    int node[3] = {m_walk.cursor.node[0], m_walk.cursor.node[1], m_walk.cursor.node[2]};
-    node[S::kAxis] = Plus(m_anchor, offset);
-    return ElementAt(A::Of(m_walk.model), node);
+  static auto& ElementAt(A& array, const NodeIndex& node) {
+    return walk::ElementAt(array, node.at);
   }
 
   W& m_walk;
   int m_anchor;
+  ArrayOnce<typename S::DefinedArray, typename W::Model> m_defined;
+  ArrayOnce<typename S::SourceArray, typename W::Model> m_source;
 };
 
 template <int Site, class S, class Tree, class W>
@@ -411,6 +437,32 @@ struct AtNode {
     Emit<First, S, Tree>(w, Node);
   }
 };
+
+// ---- Integral codes ------------------------------------------------------------
+
+namespace codes {
+struct Idx {
+  static constexpr const char* kCode = "idx";
+};
+struct Idy {
+  static constexpr const char* kCode = "idy";
+};
+struct Idz {
+  static constexpr const char* kCode = "idz";
+};
+struct Idxdy {
+  static constexpr const char* kCode = "idxdy";
+};
+struct Idxdz {
+  static constexpr const char* kCode = "idxdz";
+};
+struct Idydz {
+  static constexpr const char* kCode = "idydz";
+};
+struct Idxdydz {
+  static constexpr const char* kCode = "idxdydz";
+};
+}  // namespace codes
 
 // ---- Tables --------------------------------------------------------------------
 

@@ -44,12 +44,8 @@ using Ddx = walk::Array<&Model::DDX>;
 using D2dx2 = walk::Array<&Model::D2DX2>;
 using Idx = walk::Array<&Model::IDX>;
 
-struct IdxCode {
-  static constexpr const char* kCode = "idx";
-};
-
 // IDX(0) = 0.
-using ZeroFace = Along<X, When<Wants<IdxCode>, Defines<Idx, void, AtNode<0, tree::Single<tree::D<0>>>>>>;
+using ZeroFace = Along<X, When<Wants<walk::codes::Idx>, Defines<Idx, void, AtNode<0, tree::Single<tree::D<0>>>>>>;
 
 // Each block with its own section loop; the junction equations of a section
 // follow its second derivatives.
@@ -60,7 +56,7 @@ using FiniteDifferenceGroup = Along<
             When<OrderAbove<X, 1>,
                  Sections<Defines<D2dx2, Value, typename Method::SecondDerivatives>,
                           When<NotFirstSection, Defines<Ddx, Value, AtStart<0, typename Method::Junction>>>>>,
-            When<Wants<IdxCode>, Defines<Idx, Value, Sections<typename Method::Integrals>>>>>;
+            When<Wants<walk::codes::Idx>, Defines<Idx, Value, Sections<typename Method::Integrals>>>>>;
 
 // One section loop holds the three blocks; the junction equation of an element
 // comes before its second derivatives.
@@ -72,7 +68,7 @@ using CollocationGroup = Along<
                      When<OrderAbove<X, 1>,
                           Elements<When<JunctionAllowed<X>, Defines<Ddx, Value, AtElement<typename Method::Start>>>,
                                    Defines<D2dx2, Value, typename Method::SecondDerivatives>>>,
-                     When<Wants<IdxCode>, Defines<Idx, Value, Elements<typename Method::Integrals>>>>>>;
+                     When<Wants<walk::codes::Idx>, Defines<Idx, Value, Elements<typename Method::Integrals>>>>>>;
 
 using Table = walk::Table<ZeroFace, FiniteDifferenceGroup<methods::Bfd1>, FiniteDifferenceGroup<methods::Bfd2>,
                           FiniteDifferenceGroup<methods::Ffd1>, FiniteDifferenceGroup<methods::Ffd2>,

@@ -1,0 +1,176 @@
+// The equation table of the 2-D distribution: 207 sites in 23 groups.
+//
+// Groups 1 to 3 are the zero faces of IDX, IDY and IDXDY. Groups 4 to 23 are
+// the ten methods in the order they are tested, each with an x group (stencils
+// along i over the x domain's sections, j the cross index) and a y group (along
+// j, i the cross index). The y group is the x group with the indices exchanged
+// but for its junction cross range (the x domain's INTERIOR where the x group
+// has [1 : YE - 1]), its integral condition, its cell integrals of IDX into
+// IDXDY with i from 1, and, under collocation, the place of the junction
+// equations among an element's second derivatives.
+#pragma once
+
+#include <type_traits>
+
+#include "distributions/dist2d/distribution2d.h"
+#include "distributions/methods.h"
+#include "distributions/walker.h"
+
+namespace qx::dist2d {
+
+using Model = QX_DISTRIBUTION2D;
+using walk::AllIndices;
+using walk::AllNodes;
+using walk::Along;
+using walk::AtElement;
+using walk::AtNode;
+using walk::AtStart;
+using walk::Cross;
+using walk::Defines;
+using walk::Elements;
+using walk::FirstNode;
+using walk::IndicesFrom1;
+using walk::InnerIndices;
+using walk::Interior;
+using walk::JunctionAllowed;
+using walk::MethodIs;
+using walk::NotFirstSection;
+using walk::OrderAbove;
+using walk::Sections;
+using walk::Wants;
+using walk::When;
+using walk::X;
+using walk::Y;
+namespace codes = walk::codes;
+
+// The members the walk reads, by axis.
+struct Layout {
+  using Model = QX_DISTRIBUTION2D;
+  static constexpr QX_External<QX_DOMAIN> Model::*kDomains[] = {&Model::XDOMAIN, &Model::YDOMAIN};
+  static constexpr QX_INTEGERPARAMETER Model::*kUsedOrders[] = {&Model::HIGHESTORDERXDERIVATIVEUSED,
+                                                                &Model::HIGHESTORDERYDERIVATIVEUSED};
+  static constexpr QX_INTEGERPARAMETER Model::*kDeclaredOrders[] = {&Model::HIGHESTORDERXDERIVATIVE,
+                                                                    &Model::HIGHESTORDERYDERIVATIVE};
+  static constexpr QX_STRINGSET Model::*kIntegrals = &Model::INTEGRALS;
+};
+
+using Value = walk::Array<&Model::VALUE>;
+using Ddx = walk::Array<&Model::DDX>;
+using Ddy = walk::Array<&Model::DDY>;
+using D2dx2 = walk::Array<&Model::D2DX2>;
+using D2dy2 = walk::Array<&Model::D2DY2>;
+using Idx = walk::Array<&Model::IDX>;
+using Idy = walk::Array<&Model::IDY>;
+using Idxdy = walk::Array<&Model::IDXDY>;
+
+using SingleTerm = tree::Single<tree::D<0>>;
+
+// ---- Zero faces: each integral array is 0 on the line where it starts ----------
+
+// IDX(0, j), j in [0 : YE].
+using IdxZeroFace =
+    When<Wants<codes::Idx, codes::Idxdy>, Along<X, Defines<Idx, void, Cross<AllIndices<Y>, AtNode<0, SingleTerm>>>>>;
+// IDY(i, 0), i in [0 : XE].
+using IdyZeroFace = When<Wants<codes::Idy>, Along<Y, Defines<Idy, void, Cross<AllIndices<X>, AtNode<0, SingleTerm>>>>>;
+// IDXDY(0, j), j in [0 : YE], then IDXDY(i, 0), i in [1 : XE].
+using IdxdyZeroFaces =
+    When<Wants<codes::Idxdy>, Defines<Idxdy, void, Along<X, Cross<AllIndices<Y>, AtNode<0, SingleTerm>>>,
+                                      Along<Y, Cross<IndicesFrom1<X>, AtNode<0, SingleTerm>>>>>;
+
+// ---- Finite-difference groups --------------------------------------------------
+// Derivative and integral blocks: the cross index outside the section loop.
+// Second-derivative block: per section, its second derivatives over the other
+// domain's all-nodes set, then its junction equations over the junction range.
+
+template <class Method>
+using FiniteDifferenceX = Along<
+    X, When<MethodIs<X, Method>,
+            When<OrderAbove<X, 0>,
+                 Defines<Ddx, Value, Cross<AllIndices<Y>, Sections<typename Method::FirstDerivatives>>>>,
+            When<OrderAbove<X, 1>,
+                 Sections<Defines<D2dx2, Value, Cross<AllNodes<Y>, typename Method::SecondDerivatives>>,
+                          When<NotFirstSection,
+                               Defines<Ddx, Value, Cross<InnerIndices<Y>, AtStart<0, typename Method::Junction>>>>>>,
+            When<Wants<codes::Idx, codes::Idxdy>,
+                 Defines<Idx, Value, Cross<AllIndices<Y>, Sections<typename Method::Integrals>>>>>>;
+
+template <class Method>
+using FiniteDifferenceY = Along<
+    Y, When<MethodIs<Y, Method>,
+            When<OrderAbove<Y, 0>,
+                 Defines<Ddy, Value, Cross<AllIndices<X>, Sections<typename Method::FirstDerivatives>>>>,
+            When<OrderAbove<Y, 1>,
+                 Sections<Defines<D2dy2, Value, Cross<AllNodes<X>, typename Method::SecondDerivatives>>,
+                          When<NotFirstSection,
+                               Defines<Ddy, Value, Cross<Interior<X>, AtStart<0, typename Method::Junction>>>>>>,
+            When<Wants<codes::Idy>, Defines<Idy, Value, Cross<AllIndices<X>, Sections<typename Method::Integrals>>>>,
+            When<Wants<codes::Idxdy>,
+                 Defines<Idxdy, Idx, Cross<IndicesFrom1<X>, Sections<typename Method::Integrals>>>>>>;
+
+// ---- Collocation groups --------------------------------------------------------
+// Second-derivative block: per element, the junction equations (at element
+// starts inside the domain, when the declared order is 2) and the second
+// derivatives over the other domain's all-nodes set, in the order the group
+// gives.
+
+enum class Junctions { BeforeSecondDerivatives, AfterSecondDerivatives };
+
+template <Junctions Place, class Junction, class SecondDerivatives>
+using ElementSecondDerivatives =
+    std::conditional_t<Place == Junctions::BeforeSecondDerivatives, Elements<Junction, SecondDerivatives>,
+                       Elements<SecondDerivatives, Junction>>;
+
+template <class Method, Junctions Place>
+using CollocationX = Along<
+    X, When<MethodIs<X, Method>,
+            When<OrderAbove<X, 0>,
+                 Defines<Ddx, Value,
+                         Cross<AllIndices<Y>, Sections<FirstNode<typename Method::Start>,
+                                                       Elements<typename Method::FirstDerivatives>>>>>,
+            When<OrderAbove<X, 1>,
+                 Sections<ElementSecondDerivatives<
+                     Place,
+                     When<JunctionAllowed<X>,
+                          Defines<Ddx, Value, Cross<InnerIndices<Y>, AtElement<typename Method::Start>>>>,
+                     Defines<D2dx2, Value, Cross<AllNodes<Y>, typename Method::SecondDerivatives>>>>>,
+            When<Wants<codes::Idx, codes::Idxdy>,
+                 Defines<Idx, Value, Cross<AllIndices<Y>, Sections<Elements<typename Method::Integrals>>>>>>>;
+
+template <class Method, Junctions Place>
+using CollocationY = Along<
+    Y, When<MethodIs<Y, Method>,
+            When<OrderAbove<Y, 0>,
+                 Defines<Ddy, Value,
+                         Cross<AllIndices<X>, Sections<FirstNode<typename Method::Start>,
+                                                       Elements<typename Method::FirstDerivatives>>>>>,
+            When<OrderAbove<Y, 1>,
+                 Sections<ElementSecondDerivatives<
+                     Place,
+                     When<JunctionAllowed<Y>,
+                          Defines<Ddy, Value, Cross<Interior<X>, AtElement<typename Method::Start>>>>,
+                     Defines<D2dy2, Value, Cross<AllNodes<X>, typename Method::SecondDerivatives>>>>>,
+            When<Wants<codes::Idy>,
+                 Defines<Idy, Value, Cross<AllIndices<X>, Sections<Elements<typename Method::Integrals>>>>>,
+            When<Wants<codes::Idxdy>,
+                 Defines<Idxdy, Idx, Cross<IndicesFrom1<X>, Sections<Elements<typename Method::Integrals>>>>>>>;
+
+constexpr Junctions kBefore = Junctions::BeforeSecondDerivatives;
+constexpr Junctions kAfter = Junctions::AfterSecondDerivatives;
+
+using Table = walk::Table<
+    IdxZeroFace, IdyZeroFace, IdxdyZeroFaces,
+    FiniteDifferenceX<methods::Bfd1>, FiniteDifferenceY<methods::Bfd1>,
+    FiniteDifferenceX<methods::Bfd2>, FiniteDifferenceY<methods::Bfd2>,
+    FiniteDifferenceX<methods::Ffd1>, FiniteDifferenceY<methods::Ffd1>,
+    FiniteDifferenceX<methods::Ffd2>, FiniteDifferenceY<methods::Ffd2>,
+    FiniteDifferenceX<methods::Cfd2>, FiniteDifferenceY<methods::Cfd2>,
+    FiniteDifferenceX<methods::Cfd4>, FiniteDifferenceY<methods::Cfd4>,
+    FiniteDifferenceX<methods::Ubfd4>, FiniteDifferenceY<methods::Ubfd4>,
+    CollocationX<methods::Ocfe2, kAfter>, CollocationY<methods::Ocfe2, kBefore>,
+    CollocationX<methods::Ocfe3, kBefore>, CollocationY<methods::Ocfe3, kAfter>,
+    CollocationX<methods::Ocfe4, kBefore>, CollocationY<methods::Ocfe4, kAfter>>;
+
+static_assert(Table::kGroups == Model::kGroups);
+static_assert(Table::kSites == 207);
+
+}  // namespace qx::dist2d
