@@ -148,10 +148,12 @@ void QX_DISTRIBUTION3D::DimensionArrays() {
   IDXDYDZ.SetDim(QX_IDXDYDZ_SET1, QX_IDXDYDZ_SET2, QX_IDXDYDZ_SET3);
 }
 
-// Every optional array is sized by folding its flag (0 or 1) into the bound of
-// its first, x, index, whatever the array's direction: [0 : f·XE] for first
-// derivatives, within the x interior or ALL(X) for second derivatives,
-// [0 : (2f-1)·XE] for integrals (empty when XE ≥ 1, {0} when XE = 0).
+// Every optional array is sized by folding its flag f (0 or 1) into the bound
+// of its first, x, index, whatever the array's direction: [0 : f·XE] for first
+// derivatives, [1 : f·XE] within the x interior or [0 : f·XE] within ALL(X)
+// for second derivatives, [0 : (2f-1)·XE] for integrals. Off, an array keeps
+// the slice x = 0 or, for D2DX2 and the integrals, none (integrals keep it
+// when XE = 0).
 void QX_DISTRIBUTION3D::IndexSetStatements(qx::Statements& statements) {
   const auto xScaled = [&](int factor) { return qx::Times(factor, EndNode(XDOMAIN)); };
   const auto used = [](QX_INTEGERPARAMETER& order, int above) { return Flag((*order).v() > above); };
