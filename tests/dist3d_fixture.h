@@ -137,3 +137,10 @@ inline int IntervalsReachingEverySite(const std::string& method) {
   if (method == "OCFE3") return 3;
   return 2;
 }
+
+// The first term of an expression list: the element an equation defines.
+inline int FirstTermId(const std::vector<QX_ExprToken>& tokens) {
+  for (const QX_ExprToken& token : tokens)
+    if (token.kind == QX_ExprToken::Term) return token.value;
+  return -1;
+}

@@ -211,11 +211,7 @@ TEST(Distribution3DTable, CrossLoopsNestAsEachGroupDeclares) {
       for (const auto& equation : tevexp::Equations(*box.dist)) {
         const int group = equation.group - box.GroupBase();
         if (group < 8 || (group - 8) % 3 != axis) continue;
-        const Operand first = [&] {
-          for (const QX_ExprToken& token : equation.tokens)
-            if (token.kind == QX_ExprToken::Term) return box.Describe(token.value);
-          return Operand{};
-        }();
+        const Operand first = box.Describe(FirstTermId(equation.tokens));
         if (first.array == secondDerivativeArrays[axis]) {
           secondDerivativesBegun = true;
           previousSecondDerivative = first.index[axis];
