@@ -86,30 +86,22 @@ class Box {
   std::vector<int> Interior(int axis) const { return domain_test::Members(domains[axis]->INTERIOR.v()); }
   int GroupBase() const { return dist->GroupBase(); }
 
-  // The arrays by the names the equations use.
-  std::vector<std::pair<std::string, QX_Matrix*>> Arrays() {
-    QX_DISTRIBUTION3D& d = *dist;
-    return {{"V", &*d.VALUE},     {"DDX", &d.DDX},     {"DDY", &d.DDY},       {"DDZ", &d.DDZ},
-            {"D2DX2", &d.D2DX2},  {"D2DY2", &d.D2DY2}, {"D2DZ2", &d.D2DZ2},   {"IDX", &d.IDX},
-            {"IDY", &d.IDY},      {"IDZ", &d.IDZ},     {"IDXDY", &d.IDXDY},   {"IDXDZ", &d.IDXDZ},
-            {"IDYDZ", &d.IDYDZ},  {"IDXDYDZ", &d.IDXDYDZ}};
-  }
-
   // What a pattern column names; an empty array name for anything else.
   Operand Describe(int id) {
     Operand operand;
     QX_VarParam* variable = tevexp::VariableById(id);
     if (!variable) return operand;
+    for (const auto& [name, array] : Arrays()) {
+      if (variable->Owner() != array) continue;
+      operand.array = name;
+      std::sscanf(variable->Name(), "(%d,%d,%d)", &operand.index[0], &operand.index[1], &operand.index[2]);
+      return operand;
+    }
     for (int a = 0; a < 3; ++a) {
       QX_DOMAIN& domain = *domains[a];
       for (int s = 1; s <= domain.NUMSECTIONS.v(); ++s) {
         if (variable == &(*domain.SECTION)(s).ELEMENTLENGTH) return {"h", {}, a, s};
       }
-    }
-    for (const auto& [name, array] : Arrays()) {
-      if (variable->Owner() != array) continue;
-      operand.array = name;
-      std::sscanf(variable->Name(), "(%d,%d,%d)", &operand.index[0], &operand.index[1], &operand.index[2]);
     }
     return operand;
   }
@@ -127,6 +119,20 @@ class Box {
   domain_test::Owned<QX_DOMAIN> domains[3];  // released after the distribution
   domain_test::Owned<QX_DISTRIBUTION3D> dist;
   tevexp::Problem problem;
+
+ private:
+  // The arrays by the names the equations use, found once.
+  const std::vector<std::pair<const char*, const QX_Containable*>>& Arrays() {
+    if (m_arrays.empty()) {
+      QX_DISTRIBUTION3D& d = *dist;
+      m_arrays = {{"V", &*d.VALUE},     {"DDX", &d.DDX},     {"DDY", &d.DDY},     {"DDZ", &d.DDZ},
+                  {"D2DX2", &d.D2DX2},  {"D2DY2", &d.D2DY2}, {"D2DZ2", &d.D2DZ2}, {"IDX", &d.IDX},
+                  {"IDY", &d.IDY},      {"IDZ", &d.IDZ},     {"IDXDY", &d.IDXDY}, {"IDXDZ", &d.IDXDZ},
+                  {"IDYDZ", &d.IDYDZ},  {"IDXDYDZ", &d.IDXDYDZ}};
+    }
+    return m_arrays;
+  }
+  std::vector<std::pair<const char*, const QX_Containable*>> m_arrays;
 };
 
 // Intervals per section that give every site of the method an instance: the
@@ -143,4 +149,21 @@ inline int FirstTermId(const std::vector<QX_ExprToken>& tokens) {
   for (const QX_ExprToken& token : tokens)
     if (token.kind == QX_ExprToken::Term) return token.value;
   return -1;
+}
+
+// The method along one axis on two sections, with second derivatives,
+// junctions and every integral; the other two axes small and of different
+// sizes: every site of the method's group on that axis and of the zero faces
+// is met, and a cross index taken from the wrong axis shows.
+inline BoxSetup MethodAlong(int tested, const char* method) {
+  BoxSetup setup;
+  setup.integrals = kAllIntegrals;
+  AxisSetup* axes[] = {&setup.x, &setup.y, &setup.z};
+  int intervals = 2;
+  for (int axis = 0; axis < 3; ++axis) {
+    *axes[axis] = axis == tested ? AxisSetup{.method = method, .sections = 2, .domainOrder = 2,
+                                             .intervals = IntervalsReachingEverySite(method)}
+                                 : AxisSetup{.intervals = intervals++};
+  }
+  return setup;
 }

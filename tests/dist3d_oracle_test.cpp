@@ -30,27 +30,10 @@ std::string CaseName(const ::testing::TestParamInfo<AxisMethod>& info) {
   return std::string("xyz").substr(info.param.axis, 1) + info.param.method;
 }
 
-// The method along the tested axis on two sections, with second derivatives,
-// junctions and every integral; the other two axes small, of different sizes,
-// so that every site of the method's group on that axis is met and a cross
-// index taken from the wrong axis shows.
-BoxSetup Along(const AxisMethod& c) {
-  BoxSetup setup;
-  setup.integrals = kAllIntegrals;
-  AxisSetup* axes[] = {&setup.x, &setup.y, &setup.z};
-  int intervals = 2;
-  for (int axis = 0; axis < 3; ++axis) {
-    *axes[axis] = axis == c.axis ? AxisSetup{.method = c.method, .sections = 2, .domainOrder = 2,
-                                             .intervals = IntervalsReachingEverySite(c.method)}
-                                 : AxisSetup{.intervals = intervals++};
-  }
-  return setup;
-}
-
 class EveryMethodAlongEveryAxis : public ::testing::TestWithParam<AxisMethod> {};
 
 TEST_P(EveryMethodAlongEveryAxis, ResidualsAndJacobianEqualTheExpressionListsBitForBit) {
-  Box box(Along(GetParam()));
+  Box box(MethodAlong(GetParam().axis, GetParam().method));
   const int equations = box.problem.SetUpEquations();
   ASSERT_GT(equations, 0);
   ASSERT_EQ(box.problem.JacPattern(), equations);
@@ -74,7 +57,7 @@ TEST_P(EveryMethodAlongEveryAxis, ResidualsAndJacobianEqualTheExpressionListsBit
 }
 
 TEST_P(EveryMethodAlongEveryAxis, SetUpOperandsArePatternTermsAndRowsAreEquations) {
-  Box box(Along(GetParam()));
+  Box box(MethodAlong(GetParam().axis, GetParam().method));
   box.problem.SetUpEquations();
   box.problem.JacPattern();
   EXPECT_EQ(box.dist->Registry().setupNz, box.problem.PatternColumns());
@@ -92,7 +75,7 @@ TEST_P(EveryMethodAlongEveryAxis, SetUpOperandsArePatternTermsAndRowsAreEquation
 // Each residual equals its expression list bit for bit (above), so the
 // central differences are taken of the lists, one operand at a time.
 TEST_P(EveryMethodAlongEveryAxis, JacobianMatchesCentralDifferencesOfTheResiduals) {
-  Box box(Along(GetParam()));
+  Box box(MethodAlong(GetParam().axis, GetParam().method));
   box.problem.SetUpEquations();
   box.problem.JacPattern();
   box.RandomiseVariables(11);
@@ -120,7 +103,7 @@ TEST_P(EveryMethodAlongEveryAxis, JacobianMatchesCentralDifferencesOfTheResidual
 }
 
 TEST_P(EveryMethodAlongEveryAxis, OneGroupEqualsItsSliceOfTheFullPass) {
-  Box box(Along(GetParam()));
+  Box box(MethodAlong(GetParam().axis, GetParam().method));
   const int equations = box.problem.SetUpEquations();
   box.problem.JacPattern();
   const int entries = box.problem.PatternEntryCount();

@@ -91,36 +91,31 @@ const std::vector<residual_text::Canonical>& TextForms() {
   return forms;
 }
 
-// All three axes on one method, two sections each, second derivatives with
-// junctions and every integral: every site of the method's groups and of the
-// zero faces has instances.
-BoxSetup EverySiteOf(const char* method) {
-  const AxisSetup axis{.method = method, .sections = 2, .domainOrder = 2, .intervals = IntervalsReachingEverySite(method)};
-  return {.x = axis, .y = axis, .z = axis, .integrals = kAllIntegrals};
-}
-
 struct SiteInstances {
   int group = 0;
   std::set<std::string> forms;       // canonical forms of its instances
   std::vector<QX_ExprToken> tokens;  // its first instance's expression list
 };
 
-// What JacPattern hands over for every site, over the ten methods.
+// What JacPattern hands over for every site, over the ten methods along each
+// axis.
 const std::map<int, SiteInstances>& Sites() {
   static const std::map<int, SiteInstances> sites = [] {
     std::map<int, SiteInstances> all;
-    for (const char* method : kMethods) {
-      Box box(EverySiteOf(method));
-      box.problem.SetUpEquations();
-      box.problem.JacPattern();
-      for (const auto& equation : tevexp::Equations(*box.dist)) {
-        const int site = SiteOf(equation.name);
-        SiteInstances& instances = all[site];
-        if (instances.tokens.empty()) {
-          instances.group = equation.group - box.GroupBase();
-          instances.tokens = equation.tokens;
+    for (int axis = 0; axis < 3; ++axis) {
+      for (const char* method : kMethods) {
+        Box box(MethodAlong(axis, method));
+        box.problem.SetUpEquations();
+        box.problem.JacPattern();
+        for (const auto& equation : tevexp::Equations(*box.dist)) {
+          const int site = SiteOf(equation.name);
+          SiteInstances& instances = all[site];
+          if (instances.tokens.empty()) {
+            instances.group = equation.group - box.GroupBase();
+            instances.tokens = equation.tokens;
+          }
+          if (site > 0 && site < 380) instances.forms.insert(Canonical(box, equation.tokens, TextForms()[site]));
         }
-        if (site > 0 && site < 380) instances.forms.insert(Canonical(box, equation.tokens, TextForms()[site]));
       }
     }
     return all;
@@ -193,10 +188,18 @@ char OuterIndex(const std::vector<std::array<int, 3>>& nodes, int axis) {
   return "ijk"[lowerChanges < higherChanges ? lower : higher];
 }
 
+// All three axes on one method, on two sections of the method's smallest
+// layout, with second derivatives, junctions and every integral: every block
+// of the three groups runs, each cross range with two members at least.
+BoxSetup SameMethodOnEveryAxis(const char* method) {
+  const AxisSetup axis{.method = method, .sections = 2, .domainOrder = 2, .intervals = 1};
+  return {.x = axis, .y = axis, .z = axis, .integrals = kAllIntegrals};
+}
+
 TEST(Distribution3DTable, CrossLoopsNestAsEachGroupDeclares) {
   for (const CrossOrder& order : kCrossOrders) {
     SCOPED_TRACE(order.method);
-    Box box(EverySiteOf(order.method));
+    Box box(SameMethodOnEveryAxis(order.method));
     box.problem.SetUpEquations();
     box.problem.JacPattern();
     const std::string derivativeArrays[] = {"DDX", "DDY", "DDZ"};
