@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,44 @@ TEST_P(EveryMethodAlongEveryAxis, OneGroupEqualsItsSliceOfTheFullPass) {
 
 INSTANTIATE_TEST_SUITE_P(Distribution3D, EveryMethodAlongEveryAxis, ::testing::ValuesIn(EveryAxisAndMethod()),
                          CaseName);
+
+// ---- Jacobian values in the arithmetic forms of the table's worked examples -------
+
+struct WorkedEntries {
+  const char* site;
+  AxisSetup x;                     // the other axes: two intervals
+  std::map<int, double> operands;  // values by place in the instance's pattern entries
+  std::map<int, double> entries;   // expected values by place
+};
+
+TEST(Distribution3DJacobian, WorkedExamplesGiveTheirValuesExactly) {
+  const WorkedEntries cases[] = {
+      // h = 0.25, D2DX2 = 3.
+      {"QX_Eqn15", {.orderUsed = 2, .intervals = 4}, {{0, 3.0}}, {{0, 0.0625}, {1, 1.5}, {2, -1}, {3, 2}, {4, -1}}},
+      // h = 0.5, V(n) = 2, V(n+1) = 4.
+      {"QX_Eqn17", {.intervals = 2}, {{2, 2.0}, {3, 4.0}}, {{0, 1}, {1, -3}, {2, -0.25}, {3, -0.25}}},
+      // h = 0.125 on one section of eight intervals.
+      {"QX_Eqn144", {.method = "CFD4", .intervals = 8}, {}, {{0, 3.0}}},
+      {"QX_Eqn149", {.method = "CFD4", .orderUsed = 2, .intervals = 8}, {}, {{0, 0.1875}}},
+      {"QX_Eqn153", {.method = "CFD4", .intervals = 8}, {}, {{2, -0.043576388888888894}, {3, -0.11215277777777778}}},
+  };
+  for (const WorkedEntries& c : cases) {
+    SCOPED_TRACE(c.site);
+    Box box({.x = c.x, .y = {.intervals = 2}, .z = {.intervals = 2}, .integrals = "idx\""});
+    box.problem.SetUpEquations();
+    box.problem.JacPattern();
+    const auto equations = tevexp::Equations(*box.dist);
+    const auto instance = std::find_if(equations.begin(), equations.end(),
+                                       [&](const tevexp::EquationView& e) { return e.name == c.site; });
+    ASSERT_NE(instance, equations.end());
+    const auto& rows = box.problem.PatternRows();
+    const std::size_t first = std::find(rows.begin(), rows.end(), instance->index) - rows.begin();
+    for (const auto& [place, value] : c.operands)
+      tevexp::VariableById(box.problem.PatternColumns()[first + place])->SetCurrentValue(value);
+    box.problem.Jacobian(0);
+    for (const auto& [place, value] : c.entries) EXPECT_EQ(box.problem.JacobianValues()[first + place], value) << place;
+  }
+}
 
 // ---- Where the grid or the bindings are not what the table expects ----------------
 
