@@ -9,8 +9,8 @@
 //   by method and axis, the second-derivative block's (its junctions follow
 //   it) by method along x only; the integral blocks always put the later axis
 //   outer;
-// - the junction cross ranges: [1 : E - 1] along later axes, the earlier
-//   domains' INTERIOR sets along earlier ones;
+// - the junction cross ranges: [1 : E - 1] along a cross axis later than the
+//   group's axis, the domain's INTERIOR set along an earlier one;
 // - the integral families: x builds IDX; y builds IDY, then IDXDY from IDX;
 //   z builds IDZ, then IDXDZ, IDYDZ and IDXDYDZ from the integrals before,
 //   each cross index along an already integrated axis starting at 1.
