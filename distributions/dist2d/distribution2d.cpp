@@ -23,8 +23,10 @@ QX_DISTRIBUTION2D::QX_DISTRIBUTION2D(bool construct) {
   if (construct) Construct();
 }
 
-// Defined here so the class's tables and equation operations live in the library.
+// Defined here so the class's tables, equation operations and assignment
+// live in the library and are exported from there.
 QX_DISTRIBUTION2D::~QX_DISTRIBUTION2D() = default;
+QX_DISTRIBUTION2D& QX_DISTRIBUTION2D::operator=(const QX_DISTRIBUTION2D& other) = default;
 
 const char* QX_DISTRIBUTION2D::QX_ContainerId() { return "Model DISTRIBUTION2D\t2006.5"; }
 

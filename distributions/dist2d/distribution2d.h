@@ -19,7 +19,7 @@ class QXLIB_API QX_DISTRIBUTION2D : public qx::EquationFrame<QX_DISTRIBUTION2D, 
  public:
   explicit QX_DISTRIBUTION2D(bool construct = true);
   ~QX_DISTRIBUTION2D() override;
-  QX_DISTRIBUTION2D& operator=(const QX_DISTRIBUTION2D&) = default;
+  QX_DISTRIBUTION2D& operator=(const QX_DISTRIBUTION2D& other);
   static const char* QX_ContainerId();
   void Construct();
 
