@@ -516,8 +516,10 @@ TEST(Distribution2DAssignments, UnboundDomainsReadAsAnEmptyDomain) {
     EXPECT_EQ(model->HIGHESTORDERYDERIVATIVE.v(), 0);
     EXPECT_EQ(SetNamed(*model, "QX_VALUE_SET2"), kZero);
     EXPECT_EQ(SetNamed(*model, "QX_D2DX2_SET2"), kZero);
-    EXPECT_EQ(model->SetUpEquations(), 0);
   }
+  // Without a y domain the x stencils still run, over the one y node 0.
+  EXPECT_EQ(neither->SetUpEquations(), 0);
+  EXPECT_EQ(onlyX->SetUpEquations(), 9);
   EXPECT_EQ(SetNamed(*neither, "QX_VALUE_SET1"), kZero);
   EXPECT_EQ(SetNamed(*neither, "QX_D2DY2_SET1"), kZero);
   EXPECT_EQ(SetNamed(*onlyX, "QX_VALUE_SET1"), Span(0, 8));
