@@ -3,6 +3,8 @@
 // along x and along y; and the Jacobian values of worked instances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@ struct MethodAxis {
   const char* method;
   int axis;
 };
+void PrintTo(const MethodAxis& c, std::ostream* out) { *out << c.method << (c.axis == dist2d::kX ? " along x" : " along y"); }
 
 // The method on its axis over two sections; the other axis CFD2 over three
 // sections of two intervals, whose interior leaves out the section
