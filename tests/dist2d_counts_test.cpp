@@ -36,12 +36,8 @@ std::vector<Row> Rows(Grid& grid, int group = 0) {
   std::vector<Row> rows;
   for (const tevexp::EquationView& equation : tevexp::Equations(*grid.dist)) {
     if (group != 0 && equation.group != grid.GroupBase() + group) continue;
-    for (const QX_ExprToken& token : equation.tokens) {
-      if (token.kind != QX_ExprToken::Term) continue;
-      const dist2d::Operand defined = dist2d::Identify(grid, token.value);
-      rows.push_back({dist2d::SiteOf(equation.name), defined.array, defined.node[0], defined.node[1]});
-      break;
-    }
+    const dist2d::Operand defined = dist2d::DefinedBy(grid, equation);
+    rows.push_back({dist2d::SiteOf(equation.name), defined.array, defined.node[0], defined.node[1]});
   }
   return rows;
 }

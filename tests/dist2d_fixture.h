@@ -93,4 +93,11 @@ inline Operand Identify(Grid& grid, int column) {
   return operand;
 }
 
+// The operand an equation defines: its first term.
+inline Operand DefinedBy(Grid& grid, const tevexp::EquationView& equation) {
+  for (const QX_ExprToken& token : equation.tokens)
+    if (token.kind == QX_ExprToken::Term) return Identify(grid, token.value);
+  return {};
+}
+
 }  // namespace dist2d
