@@ -37,7 +37,7 @@ TEST_P(EveryMethod, JacobianMatchesCentralDifferencesOfTheResiduals) {
   line.RandomiseVariables(11);
   std::vector<std::size_t> every(static_cast<std::size_t>(line.problem.PatternEntryCount()));
   std::iota(every.begin(), every.end(), std::size_t{0});
-  checks::ExpectJacobianMatchesCentralDifferences(line.problem, every);
+  checks::ExpectJacobianMatchesCentralDifferences(line.problem, *line.dist, every);
 }
 
 TEST_P(EveryMethod, OneGroupEqualsItsSliceOfTheFullPass) {

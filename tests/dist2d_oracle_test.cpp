@@ -73,7 +73,9 @@ TEST_P(EveryMethodAndAxis, SetUpOperandsArePatternTermsAndAFullJacobianPassWrite
 
 TEST_P(EveryMethodAndAxis, JacobianMatchesCentralDifferencesOfTheResiduals) {
   grid.RandomiseVariables(11);
-  checks::ExpectJacobianMatchesCentralDifferences(grid.problem, checks::FirstInstanceEntries(grid.problem, *grid.dist));
+  const int group = grid.GroupBase() + Group();
+  checks::ExpectJacobianMatchesCentralDifferences(grid.problem, *grid.dist,
+                                                  checks::FirstInstanceEntries(grid.problem, *grid.dist, group));
 }
 
 TEST_P(EveryMethodAndAxis, OneGroupEqualsItsSliceOfTheFullPass) {
@@ -136,7 +138,7 @@ std::vector<std::size_t> EntriesOfFirstInstance(Grid& grid, int site) {
 
 TEST(Distribution2DJacobian, ValuesOfWorkedInstances) {
   for (const WorkedValues& worked : kWorked) {
-    const AxisSetup axis{.method = worked.method, .sections = 2, .order = 2};
+    const AxisSetup axis{.method = worked.method, .sections = 2, .intervals = 4, .order = 2};
     Grid grid({.axes = {axis, axis}, .integrals = {"idx", "idy"}});
     grid.problem.SetUpEquations();
     grid.problem.JacPattern();

@@ -73,11 +73,14 @@ inline void ExpectSetUpOperandsArePatternTerms(tevexp::Problem& problem, QX_Mode
   EXPECT_EQ(rows, problem.PatternRows());
 }
 
-// The pattern entries of the first instance of every site.
-inline std::vector<std::size_t> FirstInstanceEntries(const tevexp::Problem& problem, const QX_ModelType& model) {
+// The pattern entries of the first instance of every site; of the sites of
+// one host group when group is not 0.
+inline std::vector<std::size_t> FirstInstanceEntries(const tevexp::Problem& problem, const QX_ModelType& model,
+                                                     int group = 0) {
   std::set<std::string> sites;
   std::set<int> firstRows;
   for (const tevexp::EquationView& equation : tevexp::Equations(model)) {
+    if (group != 0 && equation.group != group) continue;
     if (sites.insert(equation.name).second) firstRows.insert(equation.index);
   }
   std::vector<std::size_t> entries;
@@ -88,27 +91,30 @@ inline std::vector<std::size_t> FirstInstanceEntries(const tevexp::Problem& prob
 }
 
 // Each of the given Jacobian entries is the central difference of its
-// residual, with the whole Residuals pass run for every step.
-inline void ExpectJacobianMatchesCentralDifferences(tevexp::Problem& problem, const std::vector<std::size_t>& entries) {
+// residual, from a Residuals pass over the residual's group for every step.
+inline void ExpectJacobianMatchesCentralDifferences(tevexp::Problem& problem, const QX_ModelType& model,
+                                                    const std::vector<std::size_t>& entries) {
   ASSERT_EQ(problem.Jacobian(0), problem.PatternEntryCount());
   const std::vector<double> jacobian = problem.JacobianValues();
   const std::vector<int>& rows = problem.PatternRows();
   const std::vector<int>& columns = problem.PatternColumns();
+  const std::vector<tevexp::EquationView> views = tevexp::Equations(model);
   for (std::size_t entry : entries) {
+    const int group = views[rows[entry]].group;
     QX_VarParam* operand = tevexp::VariableById(columns[entry]);
     const double x = operand->Real();
     const double step = 1e-6 * std::max(1.0, std::fabs(x));
     operand->SetCurrentValue(x + step);
-    problem.Residuals(0);
+    problem.Residuals(group);
     const double up = problem.ResidualValues()[rows[entry]];
     operand->SetCurrentValue(x - step);
-    problem.Residuals(0);
+    problem.Residuals(group);
     const double down = problem.ResidualValues()[rows[entry]];
     operand->SetCurrentValue(x);
     const double estimate = (up - down) / (2 * step);
     if (std::fabs(jacobian[entry] - estimate) > 1e-5 * std::max(1.0, std::fabs(estimate))) {
-      ADD_FAILURE() << "entry " << entry << " (row " << rows[entry] << "): Jacobian " << jacobian[entry]
-                    << ", central difference " << estimate;
+      ADD_FAILURE() << views[rows[entry]].name << " entry " << entry << " (row " << rows[entry] << "): Jacobian "
+                    << jacobian[entry] << ", central difference " << estimate;
       return;
     }
   }
