@@ -1,8 +1,10 @@
-// The instances the 2-D table gives: worked walks, row for row, and the
+// The instances the 2-D table gives: worked walks, row for row; the
 // identities that wrong ranges break (every element defined once, every node
-// outside the interior grid closed once, a square system).
+// outside the interior grid closed once, a square system); and the
+// conditions that choose groups and blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <set>
@@ -304,6 +306,74 @@ TEST(Distribution2DCounts, AnAxisOfOneNodeGivesTheCrossLoopsNodeZeroOnce) {
   std::map<int, int> expected = {{1, 1}, {3, 1}, {4, 16}, {16, 1}, {17, 2}, {18, 14}, {19, 14}, {21, 8}, {22, 8}};
   EXPECT_EQ(InstancesPerSite(rows), expected);
   for (const Row& row : rows) EXPECT_EQ(row.j, 0) << row;
+}
+
+// ---- Conditions ------------------------------------------------------------------
+
+std::set<std::string> DefinedArrays(const std::vector<Row>& rows) {
+  std::set<std::string> arrays;
+  for (const Row& row : rows) arrays.insert(row.array);
+  return arrays;
+}
+
+TEST(Distribution2DCounts, IntegralCodesChooseTheIntegralBlocks) {
+  struct Case {
+    std::vector<std::string> codes;
+    std::set<std::string> integrals;  // the integral arrays that get equations
+  };
+  const Case cases[] = {
+      {{"None"}, {}},
+      {{"idx"}, {"IDX"}},
+      {{"idy"}, {"IDY"}},
+      {{"idxdy"}, {"IDX", "IDXDY"}},  // the cell integrals are built from IDX
+      {{"idy", "idxdy"}, {"IDX", "IDY", "IDXDY"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codes.front() + (c.codes.size() > 1 ? " and more" : ""));
+    Grid grid({.axes = {AxisSetup{.method = "CFD2", .intervals = 4}, AxisSetup{.method = "OCFE2", .intervals = 4}},
+               .integrals = c.codes});
+    grid.problem.SetUpEquations();
+    grid.problem.JacPattern();
+    std::set<std::string> expected = c.integrals;
+    expected.insert({"DDX", "DDY"});
+    EXPECT_EQ(DefinedArrays(Rows(grid)), expected);
+  }
+}
+
+TEST(Distribution2DCounts, EachAxisTestsItsOwnMethodWhateverTheLetterCase) {
+  Grid grid({.axes = {AxisSetup{.method = "bfd1", .intervals = 4}, AxisSetup{.method = "Ocfe3", .intervals = 3}}});
+  grid.problem.SetUpEquations();
+  grid.problem.JacPattern();
+  std::set<int> groups;
+  for (const tevexp::EquationView& equation : tevexp::Equations(*grid.dist)) groups.insert(equation.group - grid.GroupBase());
+  EXPECT_EQ(groups, (std::set<int>{4, 21}));
+
+  Grid unknown({.axes = {AxisSetup{.method = "XYZ", .intervals = 4}, AxisSetup{.method = "CFD2", .intervals = 4}},
+                .integrals = {"idx"}});
+  unknown.problem.SetUpEquations();
+  unknown.problem.JacPattern();
+  groups.clear();
+  for (const tevexp::EquationView& equation : tevexp::Equations(*unknown.dist))
+    groups.insert(equation.group - unknown.GroupBase());
+  EXPECT_EQ(groups, (std::set<int>{1, 13}));
+}
+
+// A collocation junction needs the declared order 2: with the order used
+// raised to 2 from a declared 1, the second derivatives stand without them.
+TEST(Distribution2DCounts, CollocationJunctionsFollowTheDeclaredOrderNotTheOrderUsed) {
+  for (int declared : {1, 2}) {
+    SCOPED_TRACE("declared order " + std::to_string(declared));
+    const AxisSetup ocfe3{.method = "OCFE3", .sections = 2, .intervals = 3, .order = 2, .declaredOrder = declared};
+    Grid grid({.axes = {ocfe3, ocfe3}});
+    EXPECT_EQ(grid.dist->HIGHESTORDERXDERIVATIVEUSED.v(), 2);
+    EXPECT_EQ(grid.dist->HIGHESTORDERYDERIVATIVEUSED.v(), 2);
+    grid.problem.SetUpEquations();
+    grid.problem.JacPattern();
+    const std::map<int, int> sites = InstancesPerSite(Rows(grid));
+    EXPECT_TRUE(sites.count(160) && sites.count(170));
+    EXPECT_EQ(sites.count(159), declared == 2 ? 1u : 0u);
+    EXPECT_EQ(sites.count(171), declared == 2 ? 1u : 0u);
+  }
 }
 
 }  // namespace
