@@ -7,35 +7,10 @@
 #include <functional>
 
 #include "tests/dist1d_fixture.h"
+#include "tests/equation_checks.h"
+#include "tests/polynomial.h"
 
 namespace {
-
-struct Polynomial {
-  int degree;
-  double operator()(double x) const { return Sum(x, 0); }
-  double Derivative(double x) const { return Sum(x, 1); }
-  double SecondDerivative(double x) const { return Sum(x, 2); }
-  double Integral(double a, double b) const { return Sum(b, -1) - Sum(a, -1); }
-
- private:
-  // Derivative of order `order` (an antiderivative for -1) of sum (m+1)·x^m.
-  double Sum(double x, int order) const {
-    double total = 0.0;
-    for (int m = 0; m <= degree; ++m) {
-      const double c = m + 1;
-      int power = m - order;
-      double factor = 1.0;
-      if (order >= 0) {
-        if (power < 0) continue;
-        for (int k = 0; k < order; ++k) factor *= m - k;
-      } else {
-        factor = 1.0 / (m + 1);
-      }
-      total += c * factor * std::pow(x, power);
-    }
-    return total;
-  }
-};
 
 struct Exactness {
   const char* method;
@@ -52,7 +27,7 @@ class StencilExactness : public ::testing::TestWithParam<Exactness> {};
 TEST_P(StencilExactness, ResidualsVanishOnPolynomialsOfTheMethodsDegree) {
   const Exactness& c = GetParam();
   Line line({.method = c.method, .sections = 2, .order = 2, .integrals = true});
-  const int equations = line.problem.SetUpEquations();
+  line.problem.SetUpEquations();
   line.problem.JacPattern();
   const Polynomial p{c.degree};
   QX_DISTRIBUTION1D& d = *line.dist;
@@ -63,17 +38,7 @@ TEST_P(StencilExactness, ResidualsVanishOnPolynomialsOfTheMethodsDegree) {
     d.D2DX2(n).SetCurrentValue(p.SecondDerivative(x));
     d.IDX(n).SetCurrentValue(n == 0 ? 0.0 : p.Integral(line.X(n - 1), x));
   }
-  line.problem.Residuals(0);
-  line.problem.Jacobian(0);
-  std::vector<double> scale(static_cast<std::size_t>(equations), 0.0);
-  for (std::size_t e = 0; e < line.problem.JacobianValues().size(); ++e) {
-    const double term = tevexp::VariableById(line.problem.PatternColumns()[e])->Real();
-    scale[line.problem.PatternRows()[e]] += std::fabs(line.problem.JacobianValues()[e] * term);
-  }
-  for (const auto& equation : tevexp::Equations(d)) {
-    EXPECT_LE(std::fabs(line.problem.ResidualValues()[equation.index]), c.tolerance * scale[equation.index])
-        << c.method << " " << equation.name;
-  }
+  checks::ExpectResidualsVanish(line.problem, d, [&](const tevexp::EquationView&) { return c.tolerance; });
 }
 
 INSTANTIATE_TEST_SUITE_P(Distribution1D, StencilExactness,
