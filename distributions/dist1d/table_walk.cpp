@@ -5,6 +5,8 @@
 
 #include "distributions/dist1d/distribution1d.h"
 #include "distributions/dist1d/table.h"
+#include "domains/layout_limits.h"
+#include "framework/failures.h"
 #include "framework/helpers.h"
 
 namespace qx::dist1d {
@@ -44,21 +46,23 @@ void Emit(Model& model, R& r, int site, int group, int anchor, int s) {
 }
 
 // Inclusive ranges, ascending, empty when hi < lo; bounds are taken when the
-// loop starts.
-template <class F>
-void ForRange(std::int64_t lo, std::int64_t hi, F&& body) {
-  for (std::int64_t i = lo; i <= hi; ++i) body(static_cast<int>(i));
+// loop starts. The walk gives up as soon as the renderer stops it; a range
+// longer than any layout gives stops it at once.
+template <class R, class F>
+void ForRange(R& r, std::int64_t lo, std::int64_t hi, std::int64_t longest, F&& body) {
+  if (hi - lo >= longest) return r.Stop(qx::kBeyondLayoutLimits);
+  for (std::int64_t i = lo; i <= hi && !r.Stopped(); ++i) body(static_cast<int>(i));
 }
 
 template <class R, class F>
 void ForEachSection(Model& model, R& r, F&& body) {
-  ForRange(1, r.Read(*Domain(model).NUMSECTIONS), body);
+  ForRange(r, 1, r.Read(*Domain(model).NUMSECTIONS), qx::kMaxSections, body);
 }
 
 // Element start nodes k = B + (e-1)(P+1) of section s, B and P read per element.
 template <class R, class F>
 void ForEachElement(Model& model, R& r, int s, F&& body) {
-  ForRange(1, r.Read(*Section(model, s).NUMELEMENTS), [&](int e) {
+  ForRange(r, 1, r.Read(*Section(model, s).NUMELEMENTS), qx::kMaxNodes, [&](int e) {
     const std::int64_t base = r.Read(*Section(model, s).BASE);
     const std::int64_t polypoints = r.Read(*Domain(model).NUMPOLYPOINTS);
     body(static_cast<int>(base + (e - 1) * (polypoints + 1)));
@@ -109,7 +113,7 @@ void Place(Model& m, R& r, int group, int s, AtEnd<Site, Offset, Tree>) {
 }
 template <auto Defined, class R, int Site, int Lo, int Hi, class Tree>
 void Place(Model& m, R& r, int group, int s, OverNodes<Site, Lo, Hi, Tree>) {
-  ForRange(Base(m, r, s) + Lo, End(m, r, s) + Hi,
+  ForRange(r, Base(m, r, s) + Lo, End(m, r, s) + Hi, qx::kMaxNodes,
            [&](int n) { Emit<Defined, Tree>(m, r, Site, group, n, s); });
 }
 
