@@ -59,7 +59,7 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
       renderer.Allow(m_registered[Index(group)]);
       self().WalkGroup(group, renderer);
       const Allowance left = renderer.Left();
-      if (left.equations != 0 || left.entries != 0) renderer.Stop(kWalkMismatch);
+      if (!renderer.Stopped() && (left.equations != 0 || left.entries != 0)) renderer.Stop(kWalkMismatch);
     }
     if (renderer.Failure() != 0) return renderer.Failure();
     this->m_localNonZeroCount = static_cast<int>(rows - start);

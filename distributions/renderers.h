@@ -34,8 +34,9 @@ class WalkControl {
   void Stop(int failure) {
     if (m_failure == 0) m_failure = failure;
   }
-  // 0, or the walk's negative result.
-  int Failure() const { return m_failure != 0 ? m_failure : (m_watch.Failed() ? kObjectsMissing : 0); }
+  // 0, or the walk's negative result. An object that could not be made comes
+  // first: whatever else went wrong may stem from what the walk read instead.
+  int Failure() const { return m_watch.Failed() ? kObjectsMissing : m_failure; }
 
  private:
   MissingObjectWatch m_watch;

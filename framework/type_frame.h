@@ -51,8 +51,9 @@ class Statements {
     if (m_failure == 0) m_failure = failure;
   }
   bool Failed() const { return m_failure != 0 || m_watch.Failed(); }
-  // 0, or the run's negative result.
-  int Failure() const { return m_failure != 0 ? m_failure : (m_watch.Failed() ? kObjectsMissing : 0); }
+  // 0, or the run's negative result; an object that could not be made comes
+  // first.
+  int Failure() const { return m_watch.Failed() ? kObjectsMissing : m_failure; }
 
  private:
   QX_Container& m_model;
