@@ -1,13 +1,11 @@
 // Plays the host for one model with guard values on both sides of every array
 // it hands the model, so a test can tell whether the model wrote outside its
-// slots, left any of them unwritten, or reported a result that its registered
-// counts do not give.
+// slots, which of its slots it wrote, and whether its result is the one its
+// registered counts give.
 #pragma once
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
-#include <map>
 #include <vector>
 
 #include "runtime/host_driver.h"
@@ -16,11 +14,11 @@ namespace guarded {
 
 constexpr int kGuardSlots = 16;
 constexpr double kGuard = -12345.6789;
+constexpr int kGuardEntry = -424242;
 // What the host leaves in the model's own slots before a pass: a NaN whose
 // payload no arithmetic on the model's values produces.
-inline double Unwritten() { return std::bit_cast<double>(std::uint64_t{0x7ff4dead0000beefULL}); }
-inline bool IsUnwritten(double x) { return std::bit_cast<std::uint64_t>(x) == 0x7ff4dead0000beefULL; }
-constexpr int kGuardEntry = -424242;
+constexpr std::uint64_t kUnwrittenBits = 0x7ff4dead0000beefULL;
+inline bool IsUnwritten(double x) { return std::bit_cast<std::uint64_t>(x) == kUnwrittenBits; }
 
 class Host {
  public:
@@ -31,16 +29,13 @@ class Host {
     QX_ModelType::m_stLastGroup = 0;
     m_model.HostState().runningCount = start;
     m_equationStart = start;
-    const int result = m_model.SetUpEquations();
-    m_setUp = result >= 0;
-    m_pattern = false;
-    return result;
+    return m_model.SetUpEquations();
   }
 
   // Hands the model room for exactly the non-zeros it registered, between
   // guard entries; the runtime refuses entries past the room.
   int JacPattern() {
-    const int room = m_setUp ? m_model.Registry().setupNonZeros : 0;
+    const int room = m_model.Registry().setupNonZeros;
     m_rows.assign(static_cast<std::size_t>(room + 2 * kGuardSlots), kGuardEntry);
     m_cols.assign(m_rows.size(), kGuardEntry);
     int* rows = m_rows.data() + kGuardSlots;
@@ -51,38 +46,32 @@ class Host {
     const int result = m_model.JacPattern(rows, cols, nullptr);
     QX_ModelType::s_patternEnd = nullptr;
     m_entries = static_cast<int>(rows - first);
-    m_pattern = result >= 0;
     return result;
   }
 
-  // A pass over the host's array of one slot per registered equation (per
-  // pattern entry), starting at the position the host gives the model.
+  // A pass over one slot per registered equation (pattern entry) of the
+  // model, at position kGuardSlots of the host's array.
   int Residuals(int group = 0) { return Pass(m_residuals, OwnEquations(), group, &QX_ModelType::Residuals); }
-  int Jacobian(int group = 0) { return Pass(m_jacobian, OwnEntries(), group, &QX_ModelType::Jacobian); }
+  int Jacobian(int group = 0) { return Pass(m_jacobian, m_entries, group, &QX_ModelType::Jacobian); }
 
+  int EquationStart() const { return m_equationStart; }
   int OwnEquations() const { return m_model.Registry().setupEquations; }
-  int OwnEntries() const { return m_entries; }
   int PatternEntries() const { return m_entries; }
-  int Position() const { return m_position; }
+  static constexpr int Position() { return kGuardSlots; }
+  // The host equation index of each pattern entry the model made.
+  std::vector<int> PatternRows() const { return Own(m_rows, m_entries); }
+  // The model's own slots after the last pass.
+  std::vector<double> OwnResiduals() const { return Own(m_residuals, Slots(m_residuals)); }
+  std::vector<double> OwnJacobian() const { return Own(m_jacobian, Slots(m_jacobian)); }
 
-  // Guards of every array untouched.
   bool GuardsIntact() const {
-    return Intact(m_residuals, OwnEquationsAtPass(m_residuals)) && Intact(m_jacobian, OwnAtPass(m_jacobian)) &&
+    return Intact(m_residuals, Slots(m_residuals), kGuard) && Intact(m_jacobian, Slots(m_jacobian), kGuard) &&
            PatternGuardsIntact();
   }
   bool PatternGuardsIntact() const {
-    const std::size_t room = m_rows.size() - 2 * kGuardSlots;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-      if (i >= kGuardSlots && i < kGuardSlots + room) continue;
-      if (m_rows[i] != kGuardEntry || m_cols[i] != kGuardEntry) return false;
-    }
-    return true;
+    const int room = m_rows.empty() ? 0 : static_cast<int>(m_rows.size()) - 2 * kGuardSlots;
+    return Intact(m_rows, room, kGuardEntry) && Intact(m_cols, room, kGuardEntry);
   }
-  // Own slots of the last residual (Jacobian) pass still unwritten.
-  int UnwrittenResiduals() const { return CountUnwritten(m_residuals); }
-  int UnwrittenEntries() const { return CountUnwritten(m_jacobian); }
-  const std::vector<double>& ResidualSlots() const { return m_residuals; }
-  const std::vector<double>& JacobianSlots() const { return m_jacobian; }
 
  private:
   using Operation = int (QX_ModelType::*)(double*, int, int);
@@ -90,33 +79,30 @@ class Host {
   int Pass(std::vector<double>& slots, int own, int group, Operation operation) {
     const int count = own < 0 ? 0 : own;
     slots.assign(static_cast<std::size_t>(count + 2 * kGuardSlots), kGuard);
-    for (int i = 0; i < count; ++i) slots[static_cast<std::size_t>(kGuardSlots + i)] = Unwritten();
-    m_position = kGuardSlots;
-    return (m_model.*operation)(slots.data(), group, m_position);
+    for (int i = 0; i < count; ++i) slots[static_cast<std::size_t>(kGuardSlots + i)] = std::bit_cast<double>(kUnwrittenBits);
+    return (m_model.*operation)(slots.data(), group, kGuardSlots);
   }
-  static int OwnAtPass(const std::vector<double>& slots) {
+  template <class T>
+  static int Slots(const std::vector<T>& slots) {
     return slots.empty() ? 0 : static_cast<int>(slots.size()) - 2 * kGuardSlots;
   }
-  static int OwnEquationsAtPass(const std::vector<double>& slots) { return OwnAtPass(slots); }
-  static bool Intact(const std::vector<double>& slots, int own) {
+  template <class T>
+  static std::vector<T> Own(const std::vector<T>& slots, int count) {
+    if (slots.empty()) return {};
+    return std::vector<T>(slots.begin() + kGuardSlots, slots.begin() + kGuardSlots + count);
+  }
+  template <class T>
+  static bool Intact(const std::vector<T>& slots, int own, T guard) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      const bool guard = i < kGuardSlots || i >= static_cast<std::size_t>(kGuardSlots + own);
-      if (guard && slots[i] != kGuard) return false;
+      const bool isGuard = i < kGuardSlots || i >= static_cast<std::size_t>(kGuardSlots + own);
+      if (isGuard && slots[i] != guard) return false;
     }
     return true;
-  }
-  static int CountUnwritten(const std::vector<double>& slots) {
-    int unwritten = 0;
-    for (double x : slots) unwritten += IsUnwritten(x) ? 1 : 0;
-    return unwritten;
   }
 
   QX_ModelType& m_model;
   int m_equationStart = 0;
-  bool m_setUp = false;
-  bool m_pattern = false;
   int m_entries = 0;
-  int m_position = 0;
   std::vector<int> m_rows, m_cols;
   std::vector<double> m_residuals, m_jacobian;
 };

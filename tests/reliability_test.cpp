@@ -263,22 +263,35 @@ TEST(AllocationFailure, AStandInTakesNoValueMakesNoElementAndIsNotDimensioned) {
   EXPECT_NE(&*nodes, standIn);  // the virtual's own instance, made now
 }
 
+// Each operation is set to meet a node that does not exist yet (the second
+// section starts one node later than it was laid out, so its last node is
+// new), with storage failing: the operation fails rather than work on the
+// stand-in.
 TEST(AllocationFailure, AnOperationThatMetAStandInFails) {
-  Line line(Full("BFD1"));
-  guarded::Host host(*line.dist);
-  ASSERT_GE(host.SetUpEquations(), 0);
-  ASSERT_GE(host.JacPattern(), 0);
-  ASSERT_GE(host.Residuals(), 0);
-  // One node more than was laid out: the walk makes its elements, and now
-  // cannot.
-  tevexp::Fix(Section(*line.domain, 2).NODECOUNT, 9);
-  tevexp::Fix(line.domain->NUMSECTIONS, 2);
-  AllocationFailure failure(0);
-  EXPECT_EQ(host.SetUpEquations(), qx::kObjectsMissing);
-  EXPECT_EQ(host.JacPattern(), qx::kNothingRegistered);
-  EXPECT_EQ(host.Residuals(), qx::kNothingRegistered);
-  EXPECT_EQ(tevexp::Prepare(*line.domain), qx::kObjectsMissing);
-  EXPECT_TRUE(host.GuardsIntact());
+  enum Operation { kLayout, kSetUp, kPattern, kResiduals, kJacobian };
+  const std::pair<const char*, Operation> operations[] = {
+      {"layout", kLayout}, {"set-up", kSetUp}, {"pattern", kPattern}, {"residuals", kResiduals}, {"Jacobian", kJacobian}};
+  for (const auto& [what, operation] : operations) {
+    SCOPED_TRACE(what);
+    Line line(Full("BFD1"));
+    guarded::Host host(*line.dist);
+    if (operation >= kPattern) {
+      ASSERT_GE(host.SetUpEquations(), 0);
+    }
+    if (operation >= kResiduals) {
+      ASSERT_GE(host.JacPattern(), 0);
+    }
+    if (operation == kLayout) tevexp::Fix(Section(*line.domain, 2).NODECOUNT, 9);
+    else tevexp::Fix(Section(*line.domain, 2).BASE, 9);
+    AllocationFailure failure(0);
+    const int result = operation == kLayout      ? tevexp::Prepare(*line.domain)
+                       : operation == kSetUp     ? host.SetUpEquations()
+                       : operation == kPattern   ? host.JacPattern()
+                       : operation == kResiduals ? host.Residuals()
+                                                 : host.Jacobian();
+    EXPECT_EQ(result, qx::kObjectsMissing);
+    EXPECT_TRUE(host.GuardsIntact());
+  }
 }
 
 // ---- Elements that could not be made ----------------------------------------------
