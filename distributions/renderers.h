@@ -26,17 +26,25 @@ inline int HostGroup(int groupBase, int group) {
 }
 
 // Whether a walk goes on. It stops at its first failure: a write it may not
-// make, an object that could not be made (a stand-in met while reading the
-// terms), a loop beyond the layout limits.
+// make, a loop beyond the layout limits, or (checked where a renderer is
+// about to hand the host what it read) an object that could not be made.
+// Whatever the walk met, Failure() tells whether an object could not be made.
 class WalkControl {
  public:
-  bool Stopped() const { return m_failure != 0 || m_watch.Failed(); }
+  bool Stopped() const { return m_failure != 0; }
   void Stop(int failure) {
     if (m_failure == 0) m_failure = failure;
   }
   // 0, or the walk's negative result. An object that could not be made comes
   // first: whatever else went wrong may stem from what the walk read instead.
   int Failure() const { return m_watch.Failed() ? kObjectsMissing : m_failure; }
+
+ protected:
+  // Stops the walk when an object could not be made since it began.
+  bool ObjectsMissing() {
+    if (m_watch.Failed()) Stop(kObjectsMissing);
+    return Stopped();
+  }
 
  private:
   MissingObjectWatch m_watch;
@@ -70,7 +78,7 @@ class SetUpRenderer : public WalkControl {
     if (m_count == INT32_MAX || m_nonZeros > INT32_MAX - kTerms) return Stop(kBeyondLayoutLimits);
     QX_VarParam* operands[kTerms];
     FetchOperands<Tree>(terms, operands);
-    if (Stopped()) return;
+    if (ObjectsMissing()) return;
     m_model.SetGroupLimits(HostGroup(m_groupBase, group));
     ++m_count;
     for (QX_VarParam* operand : operands) m_model.AddNonZero(operand);
@@ -118,7 +126,7 @@ class PatternRenderer : public WalkControl {
     if (m_left.equations < 1 || m_left.entries < kTerms) return Stop(kWalkMismatch);
     QX_VarParam* operands[kTerms];
     FetchOperands<Tree>(terms, operands);
-    if (Stopped()) return;
+    if (ObjectsMissing()) return;
     --m_left.equations;
     m_left.entries -= kTerms;
 
@@ -157,7 +165,8 @@ class PatternRenderer : public WalkControl {
 
 // Shared by the two writers: the slots [position, end) that the group being
 // walked owns in the host's array. A write outside them is refused and stops
-// the walk.
+// the walk. They write what they read; the frame checks after each group
+// whether an object could not be made, and fails the pass then.
 class BoundedWriter : public WalkControl {
  public:
   BoundedWriter(double* values, int position) : m_values(values), m_position(position), m_end(position) {}
@@ -187,14 +196,12 @@ class BoundedWriter : public WalkControl {
     return slots;
   }
 
-  // Term values in leaf order, each read through its chain; false when one of
-  // the terms could not be made.
+  // Term values in leaf order, each read through its chain.
   template <class Tree, class Terms>
-  bool ReadTerms(Terms& terms, double* values) {
+  static void ReadTerms(Terms& terms, double* values) {
     int next = 0;
     auto read = [&](auto leaf) { values[next++] = terms.Get(leaf).fv(); };
     tree::Leaves<Tree>::Visit(read);
-    return !Stopped();
   }
 
  private:
@@ -213,7 +220,7 @@ class ResidualRenderer : public BoundedWriter {
     double* slot = Claim(1);
     if (!slot) return;
     double values[tree::kTerms<Tree>];
-    if (!ReadTerms<Tree>(terms, values)) return;
+    ReadTerms<Tree>(terms, values);
     *slot = tree::Eval<Tree, 0>::Of(values);
   }
 };
@@ -229,7 +236,7 @@ class JacobianRenderer : public BoundedWriter {
     double* slots = Claim(tree::kTerms<Tree>);
     if (!slots) return;
     double values[tree::kTerms<Tree>];
-    if (!ReadTerms<Tree>(terms, values)) return;
+    ReadTerms<Tree>(terms, values);
     tree::Adjoint<Tree, 0>::Spread(values, 1.0, slots);
   }
 };
