@@ -56,15 +56,6 @@ QXLIB_API QX_Containable& Mark();
 // Stand-ins being built just now (their members must make nothing).
 QXLIB_API int& Building();
 
-template <class T>
-T* Construct() {
-  if constexpr (std::is_constructible_v<T, bool>) {
-    return new T(true);
-  } else {
-    return new T();
-  }
-}
-
 // T that refuses every value: assignments and values from outside alike.
 template <class T, bool IsVarParam = std::is_base_of_v<QX_VarParam, T>>
 class ReadOnly final : public T {
@@ -125,7 +116,12 @@ T& StandIn() {
 // nothing constructed, when there is no storage; the failure is counted.
 template <class T>
 T* MakeInstance() {
-  T* instance = standin::Construct<T>();
+  T* instance;
+  if constexpr (std::is_constructible_v<T, bool>) {
+    instance = new T(true);
+  } else {
+    instance = new T();
+  }
   if (!instance) MissingObjects::Note();
   return instance;
 }
