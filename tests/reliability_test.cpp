@@ -4,20 +4,25 @@
 // that only grew. Each now ends at once with a negative result, or holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "domains/layout_limits.h"
 #include "framework/failures.h"
 #include "framework/multi_index_container.h"
-#include "tests/dist1d_fixture.h"
 #include "tests/guarded_host.h"
+#include "tests/hostile_subject.h"
 
 namespace {
 
+using hostile::Shape;
+using hostile::Subject;
+
 QX_SECTIONDATAMODEL& Section(QX_DOMAIN& domain, int s) { return (*domain.SECTION)(s); }
-int SectionsMade(QX_DOMAIN& domain) { return (*domain.SECTION).ElementVector().Elements(); }
+int SectionsMadeIn(QX_DOMAIN& domain) { return (*domain.SECTION).ElementVector().Elements(); }
 
 class AllocationFailure {
  public:
@@ -25,87 +30,106 @@ class AllocationFailure {
   ~AllocationFailure() { tevexp::ResetAllocationFailure(); }
 };
 
-// The host group of a method's equations (group 1 is the zero face).
-int MethodGroup(const Line& line, const std::string& method) {
-  int group = 2;
-  for (const char* code : kMethods) {
-    if (method == code) break;
-    ++group;
-  }
-  return line.GroupBase() + group;
-}
-
 // Two sections, second derivatives with junctions and integrals: 49 equations
-// under BFD1.
-LineSetup Full(const char* method) { return {.method = method, .sections = 2, .order = 2, .integrals = true}; }
+// for the 1-D distribution under BFD1.
+Shape Full(const char* method) { return {method, 2, 2, true}; }
+
+QX_DOMAIN& FirstDomain(Subject& subject) { return *subject.Domains().front(); }
+
+// A subject made and prepared, with a guarded host to register and run it.
+struct Registered {
+  Registered(const hostile::SubjectKind& kind, const Shape& shape) : subject(kind.make(shape)) {
+    subject->Prepare();
+    host = std::make_unique<guarded::Host>(subject->Distribution());
+  }
+  // The group with the most instances: the method's.
+  int MainGroup() const {
+    std::map<int, int> instances;
+    for (int group : subject->Distribution().Registry().setupGroups) ++instances[group];
+    return std::max_element(instances.begin(), instances.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+  }
+  std::vector<int> SectionsMade() {
+    std::vector<int> made;
+    for (QX_DOMAIN* domain : subject->Domains()) made.push_back(SectionsMadeIn(*domain));
+    return made;
+  }
+  std::unique_ptr<Subject> subject;
+  std::unique_ptr<guarded::Host> host;
+};
+
+class Reproducers : public ::testing::TestWithParam<hostile::SubjectKind> {};
 
 // ---- A pass after the domain changed -------------------------------------------
 
 struct AfterPattern {
   std::string what;
-  LineSetup setup;
-  std::function<void(Line&)> change;  // what the host changes after JacPattern
+  Shape shape;
+  std::function<void(Subject&)> change;  // what the host changes after JacPattern
 };
 
 std::vector<AfterPattern> Changes() {
   std::vector<AfterPattern> changes;
   for (int count : {100'000, 3'000'000, INT_MAX}) {
     const std::string n = std::to_string(count);
-    changes.push_back({"NUMSECTIONS " + n, Full("BFD1"), [=](Line& l) { tevexp::Fix(l.domain->NUMSECTIONS, count); }});
+    changes.push_back({"NUMSECTIONS " + n, Full("BFD1"),
+                       [=](Subject& s) { tevexp::Fix(FirstDomain(s).NUMSECTIONS, count); }});
     changes.push_back({"NODECOUNT " + n, Full("BFD1"),
-                       [=](Line& l) { tevexp::Fix(Section(*l.domain, 1).NODECOUNT, count); }});
+                       [=](Subject& s) { tevexp::Fix(Section(FirstDomain(s), 1).NODECOUNT, count); }});
     for (const char* method : {"BFD2", "OCFE3"}) {
       changes.push_back({std::string(method) + " NUMELEMENTS " + n, Full(method),
-                         [=](Line& l) { tevexp::Fix(Section(*l.domain, 2).NUMELEMENTS, count); }});
+                         [=](Subject& s) { tevexp::Fix(Section(FirstDomain(s), 2).NUMELEMENTS, count); }});
     }
   }
-  changes.push_back({"NUMSECTIONS 1, prepared again", Full("BFD1"), [](Line& l) {
-                       tevexp::Fix(l.domain->NUMSECTIONS, 1);
-                       tevexp::Prepare(*l.domain);
+  changes.push_back({"NUMSECTIONS 1, prepared again", Full("BFD1"), [](Subject& s) {
+                       tevexp::Fix(FirstDomain(s).NUMSECTIONS, 1);
+                       tevexp::Prepare(FirstDomain(s));
                      }});
-  changes.push_back({"XDOMAIN unbound", Full("BFD1"), [](Line& l) { tevexp::Bind(l.dist->XDOMAIN, nullptr); }});
+  changes.push_back({"domains unbound", Full("BFD1"), [](Subject& s) { s.BindDomains(false); }});
   changes.push_back({"OCFE2 one element fewer", Full("OCFE2"),
-                     [](Line& l) { tevexp::Fix(Section(*l.domain, 2).NUMELEMENTS, 3); }});
+                     [](Subject& s) { tevexp::Fix(Section(FirstDomain(s), 2).NUMELEMENTS, 3); }});
   return changes;
 }
 
-TEST(AfterThePattern, APassWhoseWalkDiffersFromTheRegistrationFailsAtOnceWithinItsSlots) {
+TEST_P(Reproducers, APassWhoseWalkDiffersFromTheRegistrationFailsAtOnceWithinItsSlots) {
   for (const AfterPattern& change : Changes()) {
     SCOPED_TRACE(change.what);
-    Line line(change.setup);
-    guarded::Host host(*line.dist);
+    Registered line(GetParam(), change.shape);
+    guarded::Host& host = *line.host;
     ASSERT_GE(host.SetUpEquations(), 0);
     ASSERT_GE(host.JacPattern(), 0);
-    const int methodGroup = MethodGroup(line, change.setup.method);
-    const int sections = SectionsMade(*line.domain);
-    change.change(line);
-    for (int group : {0, methodGroup}) {
+    const int mainGroup = line.MainGroup();
+    std::vector<int> sections = line.SectionsMade();
+    change.change(*line.subject);
+    for (int group : {0, mainGroup}) {
       SCOPED_TRACE(group);
       EXPECT_LT(host.Residuals(group), 0);
       EXPECT_LT(host.Jacobian(group), 0);
       EXPECT_TRUE(host.GuardsIntact());
     }
     // It stopped at once: no section object made past the one it refused.
-    if (change.what.rfind("XDOMAIN", 0) != 0) {
-      EXPECT_LE(SectionsMade(*line.domain), sections + 1);
-    }
+    for (int& made : sections) ++made;
+    const std::vector<int> after = line.SectionsMade();
+    for (std::size_t d = 0; d < after.size(); ++d) EXPECT_LE(after[d], sections[d]) << "domain " << d;
   }
 }
 
 // The pattern is walked again too: more or fewer instances than the set-up
 // registered is a failure, and no entry goes past the room the host sized.
-TEST(AfterTheSetUp, APatternWhoseWalkDiffersFromTheSetUpFailsWithinItsRoom) {
-  const std::pair<const char*, std::function<void(Line&)>> changes[] = {
-      {"more sections", [](Line& l) { tevexp::Fix(l.domain->NUMSECTIONS, 3); tevexp::Prepare(*l.domain); }},
-      {"fewer sections", [](Line& l) { tevexp::Fix(l.domain->NUMSECTIONS, 1); tevexp::Prepare(*l.domain); }},
-      {"the method", [](Line& l) { tevexp::Fix(l.domain->DISCRETIZATIONMETHOD, "CFD4"); tevexp::Prepare(*l.domain); }},
+TEST_P(Reproducers, APatternWhoseWalkDiffersFromTheSetUpFailsWithinItsRoom) {
+  const std::pair<const char*, std::function<void(QX_DOMAIN&)>> changes[] = {
+      {"more sections", [](QX_DOMAIN& d) { tevexp::Fix(d.NUMSECTIONS, 3); }},
+      {"fewer sections", [](QX_DOMAIN& d) { tevexp::Fix(d.NUMSECTIONS, 1); }},
+      {"another method", [](QX_DOMAIN& d) { tevexp::Fix(d.DISCRETIZATIONMETHOD, "CFD4"); }},
   };
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
-    Line line(Full("BFD1"));
-    guarded::Host host(*line.dist);
+    Registered line(GetParam(), Full("BFD1"));
+    guarded::Host& host = *line.host;
     ASSERT_GE(host.SetUpEquations(), 0);
-    change(line);
+    change(FirstDomain(*line.subject));
+    tevexp::Prepare(FirstDomain(*line.subject));
     EXPECT_EQ(host.JacPattern(), qx::kWalkMismatch);
     EXPECT_TRUE(host.PatternGuardsIntact());
     // Nothing valid is registered for the Jacobian now.
@@ -116,22 +140,29 @@ TEST(AfterTheSetUp, APatternWhoseWalkDiffersFromTheSetUpFailsWithinItsRoom) {
 
 // ---- A pattern with no room at all ----------------------------------------------
 
-TEST(PatternRoom, AModelThatRegisteredNoNonZerosAndThenMeetsSomeGetsNoRoomAndFails) {
+TEST_P(Reproducers, AModelThatRegisteredNoNonZerosAndThenMeetsSomeGetsNoRoomAndFails) {
   // An unknown method registers nothing; then the method becomes BFD1.
-  Line line({.method = "XYZ"});
-  ASSERT_EQ(line.problem.SetUpEquations(), 0);
-  ASSERT_EQ(line.problem.NonZeroCount(), 0);
-  tevexp::Fix(line.domain->DISCRETIZATIONMETHOD, "BFD1");
-  tevexp::Prepare(*line.domain);
-  EXPECT_EQ(line.problem.JacPattern(), qx::kWalkMismatch);
-  EXPECT_EQ(line.problem.PatternEntryCount(), 0);
+  std::unique_ptr<Subject> subject = GetParam().make({"XYZ", 1, 1, false});
+  subject->Prepare();
+  tevexp::Problem problem({&subject->Distribution()});
+  ASSERT_EQ(problem.SetUpEquations(), 0);
+  ASSERT_EQ(problem.NonZeroCount(), 0);
+  for (QX_DOMAIN* domain : subject->Domains()) {
+    tevexp::Fix(domain->DISCRETIZATIONMETHOD, "BFD1");
+    tevexp::Prepare(*domain);
+  }
+  EXPECT_EQ(problem.JacPattern(), qx::kWalkMismatch);
+  EXPECT_EQ(problem.PatternEntryCount(), 0);
+}
 
-  // The runtime itself refuses an entry for which the host handed over no room.
+TEST(PatternRoom, TheRuntimeRefusesAnEntryForWhichTheHostHandedOverNoRoom) {
+  QX_ModelTypeEx model;
+  QX_REALVARIABLE variable;
   int* rows = nullptr;
   int* cols = nullptr;
-  line.dist->AddTerm(&(*line.dist->VALUE)(0), rows, cols, 0);
+  model.AddTerm(&variable, rows, cols, 0);
   EXPECT_EQ(rows, nullptr);
-  EXPECT_EQ(line.dist->Registry().patternOverflow, 1);
+  EXPECT_EQ(model.Registry().patternOverflow, 1);
 }
 
 // ---- Layouts beyond the limits ---------------------------------------------------
@@ -181,7 +212,7 @@ TEST(LayoutLimits, ALayoutBeyondTheLimitsLaysOutNoNodeAndFails) {
     layout.fix(*domain);
     EXPECT_EQ(tevexp::Prepare(*domain), qx::kBeyondLayoutLimits);
     EXPECT_EQ((*domain->VALUE).ElementVector().Elements(), 0);
-    EXPECT_LE(SectionsMade(*domain), 2);
+    EXPECT_LE(SectionsMadeIn(*domain), 2);
     domain->Release();
   }
 }
@@ -267,24 +298,25 @@ TEST(AllocationFailure, AStandInTakesNoValueMakesNoElementAndIsNotDimensioned) {
 // section starts one node later than it was laid out, so its last node is
 // new), with storage failing: the operation fails rather than work on the
 // stand-in.
-TEST(AllocationFailure, AnOperationThatMetAStandInFails) {
+TEST_P(Reproducers, AnOperationThatMetAStandInFails) {
   enum Operation { kLayout, kSetUp, kPattern, kResiduals, kJacobian };
   const std::pair<const char*, Operation> operations[] = {
       {"layout", kLayout}, {"set-up", kSetUp}, {"pattern", kPattern}, {"residuals", kResiduals}, {"Jacobian", kJacobian}};
   for (const auto& [what, operation] : operations) {
     SCOPED_TRACE(what);
-    Line line(Full("BFD1"));
-    guarded::Host host(*line.dist);
+    Registered line(GetParam(), Full("BFD1"));
+    guarded::Host& host = *line.host;
+    QX_DOMAIN& domain = FirstDomain(*line.subject);
     if (operation >= kPattern) {
       ASSERT_GE(host.SetUpEquations(), 0);
     }
     if (operation >= kResiduals) {
       ASSERT_GE(host.JacPattern(), 0);
     }
-    if (operation == kLayout) tevexp::Fix(Section(*line.domain, 2).NODECOUNT, 9);
-    else tevexp::Fix(Section(*line.domain, 2).BASE, 9);
+    if (operation == kLayout) tevexp::Fix(Section(domain, 2).NODECOUNT, Section(domain, 2).NODECOUNT.v() + 1);
+    else tevexp::Fix(Section(domain, 2).BASE, Section(domain, 2).BASE.v() + 1);
     AllocationFailure failure(0);
-    const int result = operation == kLayout      ? tevexp::Prepare(*line.domain)
+    const int result = operation == kLayout      ? tevexp::Prepare(domain)
                        : operation == kSetUp     ? host.SetUpEquations()
                        : operation == kPattern   ? host.JacPattern()
                        : operation == kResiduals ? host.Residuals()
@@ -293,6 +325,9 @@ TEST(AllocationFailure, AnOperationThatMetAStandInFails) {
     EXPECT_TRUE(host.GuardsIntact());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Hostile, Reproducers, ::testing::ValuesIn(hostile::kSubjectKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Elements that could not be made ----------------------------------------------
 
