@@ -110,9 +110,9 @@ TEST_F(Protocol, AWalkThatOutgrowsTheStoredCountsIsAFailureAndStaysInItsSlots) {
   tevexp::Fix(line.domain->NUMSECTIONS, 3);
   tevexp::Prepare(*line.domain);
   std::vector<double> exact(static_cast<std::size_t>(own), -7.0);
-  EXPECT_EQ(line.dist->Residuals(exact.data(), 0, 0), qx::kWalkOutOfBounds);
+  EXPECT_EQ(line.dist->Residuals(exact.data(), 0, 0), qx::kWalkMismatch);
   std::vector<double> jacobian(static_cast<std::size_t>(entries), -7.0);
-  EXPECT_EQ(line.dist->Jacobian(jacobian.data(), 0, 0), qx::kWalkOutOfBounds);
+  EXPECT_EQ(line.dist->Jacobian(jacobian.data(), 0, 0), qx::kWalkMismatch);
 }
 
 TEST(Distribution1DShortSections, StencilsReachingOutsideTheirSectionDoNotCrash) {

@@ -84,7 +84,7 @@ TEST_F(Distribution2DGuardedSlots, AWalkThatOutgrowsTheRegisteredCountsFailsWith
 // slots of the groups after it, and a pass that met fewer instances than were
 // registered, are still reported as success. Enable once the frame reports
 // them as failures.
-TEST_F(Distribution2DGuardedSlots, DISABLED_AWalkThatNoLongerMatchesWithinTheModelsSlotsIsAFailure) {
+TEST_F(Distribution2DGuardedSlots, AWalkThatNoLongerMatchesWithinTheModelsSlotsIsAFailure) {
   // The x group (BFD2, 6) grows into the slots of the y group after it.
   tevexp::Fix(grid.Domain(dist2d::kX).NUMSECTIONS, 3);
   tevexp::Prepare(grid.Domain(dist2d::kX));
