@@ -3,19 +3,23 @@
 // `kGroups` and `template <class Renderer> void WalkGroup(int group, Renderer&)`,
 // which walks group `group` (1 to kGroups) of the table and renders every
 // equation instance it meets.
+//
+// A non-negative result is a promise that the work was done as registered.
+// SetUpEquations registers, per group, the instances and non-zeros its walk
+// met; JacPattern, Residuals and Jacobian walk again (the values they read
+// may have changed since) and give a negative result, at once, when their
+// walk meets more or fewer instances or entries in any group, when an object
+// could not be made, or when nothing valid is registered.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "distributions/renderers.h"
+#include "framework/failures.h"
 #include "framework/type_frame.h"
 
 namespace qx {
-
-// The result of a Residuals or Jacobian pass whose walk would have written
-// outside the slots the host sized from the stored counts (the properties the
-// walk reads changed after SetUpEquations or JacPattern).
-constexpr int kWalkOutOfBounds = -1;
 
 template <class Self, class Base>
 class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
@@ -25,10 +29,21 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
     if (count < 0) return count;
     this->m_groupBase = QX_ModelType::m_stLastGroup;
     this->m_localEqnCount = 0;
+    this->m_localNonZeroCount = 0;
+    m_registered.assign(static_cast<std::size_t>(Self::kGroups), Allowance{});
+    m_setUpValid = false;
+    m_patternValid = false;
     const int start = count;
     SetUpRenderer renderer(*this, this->m_groupBase, count);
-    for (int group = 1; group <= Self::kGroups; ++group) self().WalkGroup(group, renderer);
+    for (int group = 1; group <= Self::kGroups && !renderer.Stopped(); ++group) {
+      const int equations = count;
+      const std::int64_t nonZeros = renderer.NonZeros();
+      self().WalkGroup(group, renderer);
+      m_registered[Index(group)] = {count - equations, static_cast<int>(renderer.NonZeros() - nonZeros)};
+    }
+    if (renderer.Failure() != 0) return renderer.Failure();
     this->m_localEqnCount = count - start;
+    m_setUpValid = true;
     return this->SetLocalEqnCount(count);
   }
 
@@ -36,52 +51,71 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
     this->ResetExpressions();
     int count = Base::JacPattern(rows, cols, types);
     const int* start = rows;
+    m_patternValid = false;
+    this->m_localNonZeroCount = 0;
+    if (!m_setUpValid) return kNothingRegistered;
     PatternRenderer renderer(*this, *this, this->m_groupBase, count, rows, cols);
-    for (int group = 1; group <= Self::kGroups; ++group) self().WalkGroup(group, renderer);
+    for (int group = 1; group <= Self::kGroups && !renderer.Stopped(); ++group) {
+      renderer.Allow(m_registered[Index(group)]);
+      self().WalkGroup(group, renderer);
+      const Allowance left = renderer.Left();
+      if (!renderer.Stopped() && (left.equations != 0 || left.entries != 0)) renderer.Stop(kWalkMismatch);
+    }
+    if (renderer.Failure() != 0) return renderer.Failure();
     this->m_localNonZeroCount = static_cast<int>(rows - start);
+    m_patternValid = true;
     return count;
   }
 
   int Residuals(double* values, int group, int position) override {
     const int at = Base::Residuals(values, group, position);
     if (at < 0) return at;
-    const std::int64_t end = std::int64_t(at) + this->m_localEqnCount;
-    if (end > INT32_MAX) return kWalkOutOfBounds;
-    if (!this->ContainsGroup(group)) return static_cast<int>(end);
-    ResidualRenderer writer(values, at, static_cast<int>(end));
-    return WriteGroups(writer, group, static_cast<int>(end), &QX_ModelType::AddEqnsInGroup);
+    if (!m_setUpValid) return kNothingRegistered;
+    return Write<ResidualRenderer>(values, group, at, this->m_localEqnCount, &Allowance::equations,
+                                   &QX_ModelType::AddEqnsInGroup);
   }
 
   int Jacobian(double* values, int group, int position) override {
     const int at = Base::Jacobian(values, group, position);
     if (at < 0) return at;
-    const std::int64_t end = std::int64_t(at) + this->m_localNonZeroCount;
-    if (end > INT32_MAX) return kWalkOutOfBounds;
-    if (!this->ContainsGroup(group)) return static_cast<int>(end);
-    JacobianRenderer writer(values, at, static_cast<int>(end));
-    return WriteGroups(writer, group, static_cast<int>(end), &QX_ModelType::AddNZsandProcsInGroup);
+    if (!m_setUpValid || !m_patternValid) return kNothingRegistered;
+    return Write<JacobianRenderer>(values, group, at, this->m_localNonZeroCount, &Allowance::entries,
+                                   &QX_ModelType::AddNZsandProcsInGroup);
   }
 
  private:
   Self& self() { return static_cast<Self&>(*this); }
+  static std::size_t Index(int group) { return static_cast<std::size_t>(group - 1); }
 
-  // Group 0 walks every group and gives the advanced position; any other group
-  // skips the groups before it, walks its own and gives end.
+  // Group 0 walks every group; any other group skips the groups before it and
+  // walks its own. Each group walked must fill exactly the slots registered
+  // for it. The result is the end of the model's slots.
   template <class Writer>
-  int WriteGroups(Writer& writer, int group, int end, void (QX_ModelType::*skip)(int, int&)) {
-    const int groupBase = this->m_groupBase;
+  int Write(double* values, int group, int at, int own, int Allowance::*slots,
+            void (QX_ModelType::*skip)(int, int&)) {
+    const std::int64_t end = std::int64_t(at) + own;
+    if (end > INT32_MAX) return kWalkMismatch;
+    if (!this->ContainsGroup(group)) return static_cast<int>(end);
+    Writer writer(values, at);
     for (int g = 1; g <= Self::kGroups; ++g) {
-      const int hostGroup = HostGroup(groupBase, g);
+      const int hostGroup = HostGroup(this->m_groupBase, g);
       if (group != 0 && group != hostGroup) {
         (this->*skip)(hostGroup, writer.Position());
         continue;
       }
+      writer.Allow(m_registered[Index(g)].*slots);
       self().WalkGroup(g, writer);
-      if (writer.OutOfBounds()) return kWalkOutOfBounds;
-      if (group != 0) return end;
+      if (writer.Failure() != 0) return writer.Failure();
+      if (!writer.Filled()) return kWalkMismatch;
+      if (group != 0) break;
     }
-    return writer.Position();
+    return static_cast<int>(end);
   }
+
+  // Per table group, what the last successful set-up registered.
+  std::vector<Allowance> m_registered;
+  bool m_setUpValid = false;
+  bool m_patternValid = false;
 };
 
 }  // namespace qx

@@ -4,7 +4,9 @@
 // each term's variable or parameter through the whole chain when asked.
 //
 // The walk reads bounds and conditions through `Read`: the set-up reads with
-// the host's `v`, the other three with `fv`.
+// the host's `v`, the other three with `fv`. Every loop of the walk asks
+// `Stopped()` before each pass and gives up once it is true, and calls
+// `Stop(failure)` on a loop longer than any layout gives.
 #pragma once
 
 #include <charconv>
@@ -12,6 +14,8 @@
 #include <cstdint>
 
 #include "distributions/tree_ops.h"
+#include "framework/detached.h"
+#include "framework/failures.h"
 #include "host/tevexp.h"
 
 namespace qx {
@@ -21,8 +25,43 @@ inline int HostGroup(int groupBase, int group) {
   return static_cast<int>(static_cast<unsigned>(groupBase) + static_cast<unsigned>(group));
 }
 
-// Registers every instance with its group and one non-zero per term.
-class SetUpRenderer {
+// Whether a walk goes on. It stops at its first failure: a write it may not
+// make, a loop beyond the layout limits, or (checked where a renderer is
+// about to hand the host what it read) an object that could not be made.
+// Whatever the walk met, Failure() tells whether an object could not be made.
+class WalkControl {
+ public:
+  bool Stopped() const { return m_failure != 0; }
+  void Stop(int failure) {
+    if (m_failure == 0) m_failure = failure;
+  }
+  // 0, or the walk's negative result. An object that could not be made comes
+  // first: whatever else went wrong may stem from what the walk read instead.
+  int Failure() const { return m_watch.Failed() ? kObjectsMissing : m_failure; }
+
+ protected:
+  // Stops the walk when an object could not be made since it began.
+  bool ObjectsMissing() {
+    if (m_watch.Failed()) Stop(kObjectsMissing);
+    return Stopped();
+  }
+
+ private:
+  MissingObjectWatch m_watch;
+  int m_failure = 0;
+};
+
+// The terms of one instance in leaf order, each reached once through its chain.
+template <class Tree, class Terms>
+void FetchOperands(Terms& terms, QX_VarParam** operands) {
+  int next = 0;
+  auto fetch = [&](auto leaf) { operands[next++] = &terms.Get(leaf); };
+  tree::Leaves<Tree>::Visit(fetch);
+}
+
+// Registers every instance with its group and one non-zero per term. The
+// counts it registers must fit the host's 32-bit counters.
+class SetUpRenderer : public WalkControl {
  public:
   SetUpRenderer(QX_ModelType& model, int groupBase, int& count)
       : m_model(model), m_groupBase(groupBase), m_count(count) {}
@@ -31,25 +70,41 @@ class SetUpRenderer {
   static decltype(auto) Read(const Property& property) {
     return property.v();
   }
-  bool Stopped() const { return false; }
 
   template <class Tree, class Terms>
   void Equation(int, int group, Terms& terms) {
+    if (Stopped()) return;
+    constexpr int kTerms = tree::kTerms<Tree>;
+    if (m_count == INT32_MAX || m_nonZeros > INT32_MAX - kTerms) return Stop(kBeyondLayoutLimits);
+    QX_VarParam* operands[kTerms];
+    FetchOperands<Tree>(terms, operands);
+    if (ObjectsMissing()) return;
     m_model.SetGroupLimits(HostGroup(m_groupBase, group));
     ++m_count;
-    auto addNonZero = [&](auto leaf) { m_model.AddNonZero(&terms.Get(leaf)); };
-    tree::Leaves<Tree>::Visit(addNonZero);
+    for (QX_VarParam* operand : operands) m_model.AddNonZero(operand);
+    m_nonZeros += kTerms;
   }
+
+  std::int64_t NonZeros() const { return m_nonZeros; }
 
  private:
   QX_ModelType& m_model;
   int m_groupBase;
   int& m_count;
+  std::int64_t m_nonZeros = 0;
+};
+
+// The most instances and pattern entries a walk may hand over from where it
+// stands: what the set-up registered for the group being walked.
+struct Allowance {
+  int equations = 0;
+  int entries = 0;
 };
 
 // Names every instance "QX_Eqn" + site and hands its residual over in prefix
-// order; every term appends one pattern entry.
-class PatternRenderer {
+// order; every term appends one pattern entry. It hands over no more than the
+// allowance, and stops when the host takes an entry without room for it.
+class PatternRenderer : public WalkControl {
  public:
   PatternRenderer(QX_ModelType& model, QX_ModelExtensions& expressions, int groupBase, int& count, int*& rows,
                   int*& cols)
@@ -59,29 +114,43 @@ class PatternRenderer {
   static decltype(auto) Read(const Property& property) {
     return property.fv();
   }
-  bool Stopped() const { return false; }
+
+  void Allow(Allowance allowance) { m_left = allowance; }
+  // What the walk left of the allowance; {0, 0} when it handed over as registered.
+  Allowance Left() const { return m_left; }
 
   template <class Tree, class Terms>
   void Equation(int site, int group, Terms& terms) {
+    if (Stopped()) return;
+    constexpr int kTerms = tree::kTerms<Tree>;
+    if (m_left.equations < 1 || m_left.entries < kTerms) return Stop(kWalkMismatch);
+    QX_VarParam* operands[kTerms];
+    FetchOperands<Tree>(terms, operands);
+    if (ObjectsMissing()) return;
+    --m_left.equations;
+    m_left.entries -= kTerms;
+
     char name[24] = "QX_Eqn";
     *std::to_chars(name + 6, name + sizeof name - 1, site).ptr = '\0';
     m_model.AddEquation(name, m_count, HostGroup(m_groupBase, group));
-    Sink<Terms> sink{*this, terms, m_count - 1};
+    Sink sink{*this, operands, m_count - 1};
     tree::Prefix<Tree>::Emit(sink);
   }
 
  private:
-  template <class Terms>
   struct Sink {
     PatternRenderer& renderer;
-    Terms& terms;
+    QX_VarParam** operands;
     int equation;
+    int next = 0;
     void Operator(int code) { renderer.m_expressions.AddOp(code, equation); }
     void Literal(int value) { renderer.m_expressions.AddTerm(value, equation); }
     void Literal(double value) { renderer.m_expressions.AddTerm(value, equation); }
     template <class Leaf>
-    void Term(Leaf leaf) {
-      renderer.m_expressions.AddTerm(&terms.Get(leaf), renderer.m_rows, renderer.m_cols, equation);
+    void Term(Leaf) {
+      const int* before = renderer.m_rows;
+      renderer.m_expressions.AddTerm(operands[next++], renderer.m_rows, renderer.m_cols, equation);
+      if (renderer.m_rows == before) renderer.Stop(kWalkMismatch);  // the host had no room
     }
   };
 
@@ -91,14 +160,16 @@ class PatternRenderer {
   int& m_count;
   int*& m_rows;
   int*& m_cols;
+  Allowance m_left;
 };
 
-// Shared by the two writers: the slots [position, end) that the model owns in
-// the host's array. A walk that would write outside them writes nothing more
-// and is reported as out of bounds.
-class BoundedWriter {
+// Shared by the two writers: the slots [position, end) that the group being
+// walked owns in the host's array. A write outside them is refused and stops
+// the walk. They write what they read; the frame checks after each group
+// whether an object could not be made, and fails the pass then.
+class BoundedWriter : public WalkControl {
  public:
-  BoundedWriter(double* values, int position, int end) : m_values(values), m_position(position), m_end(end) {}
+  BoundedWriter(double* values, int position) : m_values(values), m_position(position), m_end(position) {}
 
   template <class Property>
   static decltype(auto) Read(const Property& property) {
@@ -106,15 +177,18 @@ class BoundedWriter {
   }
 
   int& Position() { return m_position; }
-  bool OutOfBounds() const { return m_outOfBounds; }
-  // A walk stops at the first write it refuses.
-  bool Stopped() const { return m_outOfBounds; }
+  // The group about to be walked owns the next `slots` slots.
+  void Allow(int slots) { m_end = std::int64_t(m_position) + slots; }
+  // Whether the walk filled exactly the slots it was allowed.
+  bool Filled() const { return m_position == m_end; }
 
  protected:
-  // The next `count` slots, or null once the walk has outrun the model's slots.
+  // The next `count` slots, or null (and the walk stopped) when they are not
+  // the group's.
   double* Claim(int count) {
-    if (m_outOfBounds || m_position < 0 || std::int64_t(m_position) + count > m_end) {
-      m_outOfBounds = true;
+    if (Stopped()) return nullptr;
+    if (m_position < 0 || std::int64_t(m_position) + count > m_end) {
+      Stop(kWalkMismatch);
       return nullptr;
     }
     double* slots = m_values + m_position;
@@ -133,8 +207,7 @@ class BoundedWriter {
  private:
   double* m_values;
   int m_position;
-  int m_end;
-  bool m_outOfBounds = false;
+  std::int64_t m_end;
 };
 
 // Writes left side minus right side of every instance.

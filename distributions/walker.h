@@ -21,6 +21,8 @@
 #include <utility>
 
 #include "domains/domain.h"
+#include "domains/layout_limits.h"
+#include "framework/failures.h"
 #include "framework/helpers.h"
 #include "framework/type_frame.h"
 
@@ -82,6 +84,7 @@ class Walk {
     return renderer.Read(property);
   }
   bool Stopped() const { return renderer.Stopped(); }
+  void Stop(int failure) { renderer.Stop(failure); }
 
   QX_DOMAIN& Domain(int axis) { return *(model.*Layout::kDomains[axis]); }
   QX_SECTIONDATAMODEL& Section(int axis, int s) { return (*Domain(axis).SECTION)(s); }
@@ -101,15 +104,19 @@ class Walk {
 };
 
 // Inclusive ranges, ascending, empty when hi < lo; the walk stops between two
-// steps once the renderer has stopped.
+// steps once the renderer has stopped. A range longer than any layout gives
+// (`longest`: sections or nodes) stops the walk before its first step.
 template <class W, class Body>
-void ForRange(W& w, Bound lo, Bound hi, Body&& body) {
+void ForRange(W& w, Bound lo, Bound hi, Bound longest, Body&& body) {
+  if (hi - lo >= longest) return w.Stop(kBeyondLayoutLimits);
   for (Bound i = lo; i <= hi && !w.Stopped(); ++i) body(static_cast<int>(i));
 }
 
-// The members of a set value, ascending, from the iterator's own copy.
+// The members of a set value of node indices, ascending, from the iterator's
+// own copy.
 template <class W, class Body>
 void ForMembers(W& w, const QX_SetValue& set, Body&& body) {
+  if (set.SetSize() > kMaxNodes) return w.Stop(kBeyondLayoutLimits);
   QX_IntegerSetIter member(set);
   while (!w.Stopped() && member.Next()) body(static_cast<int>(w.Read(member)));
 }
@@ -297,7 +304,7 @@ struct Sections {
   template <int First, class S, class W>
   static void Run(W& w) {
     static_assert(S::kAxis >= 0, "sections belong to the axis of an Along<...>");
-    ForRange(w, 1, w.Read(*w.Domain(S::kAxis).NUMSECTIONS), [&](int s) {
+    ForRange(w, 1, w.Read(*w.Domain(S::kAxis).NUMSECTIONS), kMaxSections, [&](int s) {
       w.cursor.section = s;
       RunAll<First, S, W, Nodes...>(w);
     });
@@ -312,7 +319,7 @@ struct Elements {
   template <int First, class S, class W>
   static void Run(W& w) {
     const int s = w.cursor.section;
-    ForRange(w, 1, w.Read(*w.Section(S::kAxis, s).NUMELEMENTS), [&](int e) {
+    ForRange(w, 1, w.Read(*w.Section(S::kAxis, s).NUMELEMENTS), kMaxNodes, [&](int e) {
       const Bound base = w.Read(*w.Section(S::kAxis, s).BASE);
       const Bound polypoints = w.Read(*w.Domain(S::kAxis).NUMPOLYPOINTS);
       w.cursor.elementStart = static_cast<int>(base + (e - 1) * (polypoints + 1));
@@ -328,7 +335,7 @@ struct Span {
   using Along = AxisT;
   template <class W, class Body>
   static void ForEach(W& w, Body&& body) {
-    ForRange(w, Lo, w.EndNode(AxisT::kIndex) + HiFromEnd, body);
+    ForRange(w, Lo, w.EndNode(AxisT::kIndex) + HiFromEnd, kMaxNodes, body);
   }
 };
 template <class AxisT>
@@ -414,7 +421,7 @@ struct OverNodes {
   static constexpr int kSites = 1;
   template <int First, class S, class W>
   static void Run(W& w) {
-    ForRange(w, w.Base(S::kAxis) + Lo, w.End(S::kAxis) + Hi, [&](int n) { Emit<First, S, Tree>(w, n); });
+    ForRange(w, w.Base(S::kAxis) + Lo, w.End(S::kAxis) + Hi, kMaxNodes, [&](int n) { Emit<First, S, Tree>(w, n); });
   }
 };
 

@@ -9,11 +9,17 @@
 // bits, so no property value the host can hold overflows here: a result kept
 // as a 32-bit value (a property, an index) wraps as the host's 32-bit integers
 // do, and a range keeps those of its members that are 32-bit values.
+//
+// A layout beyond the limits of layout_limits.h (or with a negative number of
+// polypoints) is refused where its values are first known, before any node or
+// element is laid out: the layout assigns nothing more and the run fails.
 #include <algorithm>
 #include <cstdint>
 
 #include "domains/domain.h"
+#include "domains/layout_limits.h"
 #include "domains/round_to_int.h"
+#include "framework/failures.h"
 
 namespace {
 
@@ -112,6 +118,26 @@ class Reads {
   QX_DOMAIN& d;
 };
 
+// What the sections laid out so far take of the limits.
+class Budget {
+ public:
+  // Intervals of one more section; false beyond the domain's nodes.
+  bool TakeIntervals(std::int64_t intervals) {
+    m_intervals += std::max<std::int64_t>(intervals, 0);
+    return m_intervals < qx::kMaxNodes;
+  }
+  // Elements of one more section, each of `perElement` nodes; false beyond
+  // the domain's nodes.
+  bool TakeElements(std::int64_t elements, std::int64_t perElement) {
+    m_elementNodes += std::max<std::int64_t>(elements, 0) * perElement;
+    return m_elementNodes <= qx::kMaxNodes;
+  }
+
+ private:
+  std::int64_t m_intervals = 0;
+  std::int64_t m_elementNodes = 0;
+};
+
 // Sum of NODECOUNT over sections 1 to last, in ascending order.
 double SumNodeCounts(const Reads& read, std::int64_t last) {
   double sum = 0.0;
@@ -129,6 +155,7 @@ void QX_DOMAIN::IndexSetStatements(qx::Statements& statements) {
 
 void QX_DOMAIN::Assignments(qx::Statements& statements) {
   const Reads read(*this);
+  if (read.NS() > qx::kMaxSections) return statements.Refuse(qx::kBeyondLayoutLimits);
 
   statements.Assign(*LENGTH, 1.0, 4);
   statements.Assign(*SPACINGPREFERENCE, (read.Length() * 0.125) / read.NS(), 5);
@@ -144,9 +171,11 @@ void QX_DOMAIN::Assignments(qx::Statements& statements) {
     for (int j = 1; j <= rule.count; ++j) statements.Assign(POLYPOINT(j), rule.positions[j - 1], rule.statement + j);
     break;
   }
+  if (read.P() < 0 || read.PerElement() > qx::kMaxNodes) return statements.Refuse(qx::kBeyondLayoutLimits);
   statements.Assign(HIGHESTORDERDERIVATIVE, 1, 24);
   statements.Assign(*read.S(1).LOCATION, 0.0, 25);
 
+  Budget budget;
   QX_IntegerSetIter s(Range(1, read.NS()));
   while (s.Next()) {
     const int i = s.v();
@@ -172,6 +201,7 @@ void QX_DOMAIN::Assignments(qx::Statements& statements) {
       const int elements = TruncToInt(double(std::int64_t(n) + read.P()) / double(read.PerElement()));
       statements.Assign(read.S(i).NODECOUNT, Wrap(std::int64_t(elements) * read.PerElement()), 31);
     }
+    if (!budget.TakeIntervals(read.S(i).NODECOUNT.v())) return statements.Refuse(qx::kBeyondLayoutLimits);
     if (i < 2) {
       statements.Assign(read.S(i).BASE, 0, 33);
     } else {
@@ -180,6 +210,9 @@ void QX_DOMAIN::Assignments(qx::Statements& statements) {
     statements.Assign(*read.S(i).SPACINGUSED, read.S(i).LENGTH.v() / double(read.S(i).NODECOUNT.v()), 34);
     statements.Assign(read.S(i).NUMELEMENTS,
                       TruncToInt(double(read.S(i).NODECOUNT.v()) / double(read.PerElement())), 35);
+    if (!budget.TakeElements(read.S(i).NUMELEMENTS.v(), read.PerElement())) {
+      return statements.Refuse(qx::kBeyondLayoutLimits);
+    }
     if (read.P() == 0 || IsPolypointFd(read.M())) {
       statements.Assign(read.S(i).ELEMENTLENGTH, (*read.S(i).SPACINGUSED).v(), 36);
     } else {
@@ -199,6 +232,7 @@ void QX_DOMAIN::Assignments(qx::Statements& statements) {
     statements.Assign(INTERIOR, Range(1, std::int64_t(TruncToInt(Sigma154097152())) - 1), 42);
   }
   statements.Assign(ENDNODE, TruncToInt(Sigma154101152()), 43);
+  if (ENDNODE.v() >= qx::kMaxNodes) return statements.Refuse(qx::kBeyondLayoutLimits);
   statements.Assign((*VALUE)(0), read.Location(1), 44);
 
   // Node locations, element by element: the polypoint nodes, then the

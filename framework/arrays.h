@@ -2,6 +2,9 @@
 // indices. Each makes its elements (a T built with the construct flag on) and
 // gives typed access to them; the state is the container's. The special
 // members are written out so that explicit instantiations export them.
+//
+// An array that is a stand-in, or part of one, makes no element and is not
+// dimensioned: a stand-in is shared by every object that could not be made.
 #pragma once
 
 #include "framework/detached.h"
@@ -10,10 +13,10 @@
 
 namespace qx {
 
-// The element a container found, or the detached T when none could be made.
+// The element a container found, or the stand-in T when none could be made.
 template <class T>
-T& ElementOrDetached(QX_Type* element) {
-  return element ? static_cast<T&>(*element) : Detached<T>();
+T& ElementOrStandIn(QX_Type* element) {
+  return element ? static_cast<T&>(*element) : StandIn<T>();
 }
 
 }  // namespace qx
@@ -30,8 +33,11 @@ class QXLIB_API QX_ARRAY_I : public QX_BASE_I {
   }
   QX_ARRAY_I& operator*() { return *this; }
   QX_ARRAY_I& v() { return *this; }
-  QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
-  T& operator()(int i) { return qx::ElementOrDetached<T>(Find(i)); }
+  void SetDim(QX_Set& set) {
+    if (!qx::InsideStandIn(this)) QX_BASE_I::SetDim(set);
+  }
+  QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
+  T& operator()(int i) { return qx::ElementOrStandIn<T>(Find(i)); }
 };
 
 template <class T, class T2 = T>
@@ -46,8 +52,11 @@ class QXLIB_API QX_ARRAY_S : public QX_BASE_S {
   }
   QX_ARRAY_S& operator*() { return *this; }
   QX_ARRAY_S& v() { return *this; }
-  QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
-  T& operator()(const char* name) { return qx::ElementOrDetached<T>(Find(name)); }
+  void SetDim(QX_Set& set) {
+    if (!qx::InsideStandIn(this)) QX_BASE_S::SetDim(set);
+  }
+  QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
+  T& operator()(const char* name) { return qx::ElementOrStandIn<T>(Find(name)); }
 };
 
 template <class T, class T2 = T>
@@ -62,8 +71,12 @@ class QXLIB_API QX_ARRAY_II : public QX_BASE_II {
   }
   QX_ARRAY_II& operator*() { return *this; }
   QX_ARRAY_II& v() { return *this; }
-  QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
-  T& operator()(int i, int j) { return qx::ElementOrDetached<T>(Find(i, j)); }
+  template <class... Sets>
+  void SetDim(Sets&... sets) {
+    if (!qx::InsideStandIn(this)) QX_BASE_II::SetDim(sets...);
+  }
+  QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
+  T& operator()(int i, int j) { return qx::ElementOrStandIn<T>(Find(i, j)); }
 };
 
 template <class T, class T2 = T>
@@ -78,8 +91,12 @@ class QXLIB_API QX_ARRAY_III : public QX_BASE_III {
   }
   QX_ARRAY_III& operator*() { return *this; }
   QX_ARRAY_III& v() { return *this; }
-  QX_Type* NewElement() override { return qx::MakeInstance<T>(); }
-  T& operator()(int i, int j, int k) { return qx::ElementOrDetached<T>(Find(i, j, k)); }
+  template <class... Sets>
+  void SetDim(Sets&... sets) {
+    if (!qx::InsideStandIn(this)) QX_BASE_III::SetDim(sets...);
+  }
+  QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
+  T& operator()(int i, int j, int k) { return qx::ElementOrStandIn<T>(Find(i, j, k)); }
 };
 
 // The arrays over the host's element types, instantiated once in the library

@@ -17,15 +17,15 @@ class QXLIB_API QX_GLOBALSTRUCTUREREFNAME : public QX_GlobalStructureRefBase {
   }
 
   // The structure the name designates (the host's dummy when nothing is
-  // bound); a detached default T when the host has none and none can be made.
+  // bound); the stand-in T when the host has none and none can be made.
   T& operator*() {
     QX_ModelType* structure = Dereference();
-    return structure ? static_cast<T&>(*structure) : qx::Detached<T>();
+    return structure ? static_cast<T&>(*structure) : qx::StandIn<T>();
   }
   operator T&() { return **this; }
 
   // A new T with its properties declared; the caller takes it over.
-  QX_ModelType* CreateDummyInstance() override { return qx::MakeInstance<T>(); }
+  QX_ModelType* CreateDummyInstance() override { return qx::MakeInstanceFor<T>(this); }
 
   // Whether the structure is a T or derives from it. A null structure is of
   // no type.

@@ -61,10 +61,13 @@ class QXLIB_API QX_Virtual : public QX_VirtualBase {
     QX_VirtualBase::operator=(other);
     return *this;
   }
-  // The current instance (made on first need); a detached default T when the
-  // host has none and none can be made.
-  T& operator*() { return qx::Referred<T>(VirtualLink()); }
-  QX_Type* NewDefaultVirtual() override { return qx::MakeInstance<T>(); }
+  // The current instance (made on first need); the stand-in T when the host
+  // has none and none can be made.
+  T& operator*() {
+    QX_Type* instance = VirtualLink();
+    return instance ? qx::Referred<T>(instance) : qx::StandIn<T>();
+  }
+  QX_Type* NewDefaultVirtual() override { return qx::MakeInstanceFor<T>(this); }
   const char* VirtualBaseType() override { return T::QX_ContainerId(); }
 };
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <strings.h>
 
+#include "framework/detached.h"
+#include "framework/failures.h"
 #include "host/tevexp.h"
 
 namespace qx {
@@ -22,25 +24,44 @@ inline int Previous(int a) { return static_cast<int>(static_cast<unsigned>(a) - 
 inline int Plus(int a, std::int64_t b) { return static_cast<int>(a + b); }
 inline int Times(int a, int b) { return static_cast<int>(static_cast<std::int64_t>(a) * b); }
 
-// Numbers the statements of one pass of ExecuteAssignments and stamps every
-// value with (b, a, statement).
+// Numbers the statements of one run of ExecuteAssignments (both passes) and
+// stamps every value with (b, a, statement). Once the run has failed (an
+// object could not be made, or the model refused its values) it assigns
+// nothing more: a value read from a stand-in is never assigned, nor is a
+// value assigned to one.
 class Statements {
  public:
-  Statements(QX_Container& model, int a, int b, int pass) : m_model(model), m_a(a), m_b(b), m_pass(pass) {}
+  Statements(QX_Container& model, int a, int b) : m_model(model), m_a(a), m_b(b) {}
+
+  void StartPass(int pass) { m_pass = pass; }
 
   void InitialiseSet(QX_Set& set, const QX_SetValue& value, int statement) {
+    if (Failed()) return;
     m_model.InitialiseInternalIndexSet(set, QX_Value(value, m_b, m_a, statement), m_pass);
   }
   template <class Value>
   void Assign(QX_VarParamProp& target, const Value& value, int statement) {
+    if (Failed()) return;
     target.Assign(QX_Value(value, m_b, m_a, statement));
   }
+
+  // The model refuses its values: nothing more is assigned, and the run
+  // gives `failure`.
+  void Refuse(int failure) {
+    if (m_failure == 0) m_failure = failure;
+  }
+  bool Failed() const { return m_failure != 0 || m_watch.Failed(); }
+  // 0, or the run's negative result; an object that could not be made comes
+  // first.
+  int Failure() const { return m_watch.Failed() ? kObjectsMissing : m_failure; }
 
  private:
   QX_Container& m_model;
   int m_a;
   int m_b;
-  int m_pass;
+  int m_pass = 0;
+  int m_failure = 0;
+  MissingObjectWatch m_watch;
 };
 
 // Self is the generated class, Base its host base or its generated base.
@@ -74,22 +95,30 @@ class QXLIB_API TypeFrame : public Base {
     return false;
   }
 
+  // An array that could not be made is not dimensioned; the next
+  // ExecuteAssignments reports it, as SetDims has no result.
   void SetDims() override {
+    MissingObjectWatch watch;
     static_cast<Self&>(*this).DimensionArrays();
     Base::SetDims();
+    m_dimensionsIncomplete = watch.Failed();
   }
 
   // Index sets from the values before the assignments (pass 0), the
-  // assignments once, index sets again from the new values (pass 1).
+  // assignments once, index sets again from the new values (pass 1). The
+  // base's negative result passes on unchanged; otherwise a run that failed
+  // gives its failure.
   int ExecuteAssignments(int a, int b) override {
     const int result = Base::ExecuteAssignments(Previous(a), b);
     Self& self = static_cast<Self&>(*this);
-    for (int pass = 0;; ++pass) {
-      Statements statements(self, a, b, pass);
-      self.IndexSetStatements(statements);
-      if (pass != 0) return result;
-      self.Assignments(statements);
-    }
+    Statements statements(self, a, b);
+    self.IndexSetStatements(statements);
+    self.Assignments(statements);
+    statements.StartPass(1);
+    self.IndexSetStatements(statements);
+    if (result < 0) return result;
+    if (m_dimensionsIncomplete) return kObjectsMissing;
+    return statements.Failure() != 0 ? statements.Failure() : result;
   }
 
   // The zero-equation skeleton; types with equations replace all four.
@@ -137,6 +166,9 @@ class QXLIB_API TypeFrame : public Base {
   int m_groupBase = 0;
   int m_localEqnCount = 0;
   int m_localNonZeroCount = 0;
+
+ private:
+  bool m_dimensionsIncomplete = false;
 };
 
 // A factory: storage from the host allocator, construction with the flag on,

@@ -15,7 +15,7 @@ class TEVEXP_API QX_VarParam : public QX_Type {
   QX_VarParam& operator=(const QX_VarParam& other);
   ~QX_VarParam() override;
 
-  // Unique for the life of the process; never reused.
+  // Unique among the live objects; a destroyed object's identity is reused.
   int Id() const { return m_id; }
 
   // Generic reads used by the procedure machinery.

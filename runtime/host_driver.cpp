@@ -50,9 +50,14 @@ bool Bind(QX_Containable& external, QX_Containable* target) {
   return true;
 }
 
-void Prepare(QX_Container& model, int runs) {
+int Prepare(QX_Container& model, int runs) {
   model.SetDims();
-  for (int run = 0; run < runs; ++run) model.ExecuteAssignments(0, 0);
+  int result = 0;
+  for (int run = 0; run < runs; ++run) {
+    result = model.ExecuteAssignments(0, 0);
+    if (result < 0) return result;
+  }
+  return result;
 }
 
 std::vector<EquationView> Equations(const QX_ModelType& model) {
@@ -103,6 +108,7 @@ int Problem::JacPattern() {
     m_patternStart.push_back(static_cast<int>(rows - m_rows.data()));
     m_models[m]->HostState().runningCount = m < m_equationStart.size() ? m_equationStart[m] : 0;
     result = m_models[m]->JacPattern(rows, cols, nullptr);
+    if (result < 0) break;
   }
   QX_ModelType::s_patternEnd = nullptr;
   m_entries = static_cast<int>(rows - m_rows.data());

@@ -20,6 +20,9 @@ TEVEXP_API long LiveAllocations();
 
 // The variable or parameter with this identity (a pattern column), or null.
 TEVEXP_API QX_VarParam* VariableById(int id);
+// Entries of the identity table: the most variables and parameters that have
+// lived at once.
+TEVEXP_API std::size_t IdentityTableSize();
 
 // One declared property as the host sees it.
 struct DeclaredProperty {
@@ -51,8 +54,9 @@ bool Fix(QX_Containable& property, const Value& value) {
 TEVEXP_API bool Bind(QX_Containable& external, QX_Containable* target);
 
 // Runs SetDims, then ExecuteAssignments `runs` times, as a host does while the
-// values settle.
-TEVEXP_API void Prepare(QX_Container& model, int runs = 2);
+// values settle; stops at the first negative result and returns it, otherwise
+// returns the last result.
+TEVEXP_API int Prepare(QX_Container& model, int runs = 2);
 
 // One registered equation as JacPattern handed it over.
 struct EquationView {

@@ -91,10 +91,17 @@ int QX_ModelType::SetUpEquations() {
   return HostState().runningCount;
 }
 
+// Room for one more pattern entry at rows. A host that sized no room at all
+// may hand over null cursors: there is no room then, limit or not.
+static bool PatternRoomAt(const int* rows, const int* cols) {
+  if (!rows || !cols) return false;
+  return !QX_ModelType::s_patternEnd || rows < QX_ModelType::s_patternEnd;
+}
+
 int QX_ModelType::JacPattern(int*& rows, int*& cols, QX_EquationType**) {
   // The host's own entries for this model, when a test asks for some.
   for (int i = 0; i < HostState().basePatternEntries; ++i) {
-    if (s_patternEnd && rows >= s_patternEnd) break;
+    if (!PatternRoomAt(rows, cols)) break;
     *rows++ = -1;
     *cols++ = -1;
   }
@@ -198,7 +205,7 @@ void QX_ModelType::RegistryAddTerm(int value, int) {
 void QX_ModelType::RegistryAddTerm(QX_VarParam* operand, int*& rows, int*& cols, int equation) {
   int id = operand ? operand->Id() : -1;
   AddToken({QX_ExprToken::Term, id, 0.0});
-  if (s_patternEnd && rows >= s_patternEnd) {
+  if (!PatternRoomAt(rows, cols)) {
     ++m_registry.patternOverflow;
     return;
   }

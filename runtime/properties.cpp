@@ -7,34 +7,56 @@
 #include "runtime/host_driver.h"
 
 namespace {
-// Every variable and parameter by identity, so the host can read a pattern
-// column back as an object.
-std::vector<QX_VarParam*>& Registry() {
-  // Never destroyed: objects that outlive static destruction still unregister.
-  static auto* registry = new std::vector<QX_VarParam*>;
-  return *registry;
-}
+// Every live variable and parameter by identity, so the host can read a pattern
+// column back as an object. The identity of a destroyed object is given to the
+// next one made, so the table holds as many entries as objects ever lived at
+// once, not as many as were ever made.
+class Identities {
+ public:
+  int Register(QX_VarParam* object) {
+    if (!m_free.empty()) {
+      const int id = m_free.back();
+      m_free.pop_back();
+      m_objects[static_cast<std::size_t>(id)] = object;
+      return id;
+    }
+    m_objects.push_back(object);
+    return static_cast<int>(m_objects.size() - 1);
+  }
+  void Unregister(int id) {
+    m_objects[static_cast<std::size_t>(id)] = nullptr;
+    m_free.push_back(id);
+  }
+  QX_VarParam* Find(int id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= m_objects.size()) return nullptr;
+    return m_objects[static_cast<std::size_t>(id)];
+  }
+  std::size_t Size() const { return m_objects.size(); }
 
-int Register(QX_VarParam* object) {
-  Registry().push_back(object);
-  return static_cast<int>(Registry().size() - 1);
+ private:
+  std::vector<QX_VarParam*> m_objects;
+  std::vector<int> m_free;
+};
+
+Identities& Registry() {
+  // Never destroyed: objects that outlive static destruction still unregister.
+  static auto* registry = new Identities;
+  return *registry;
 }
 }  // namespace
 
 namespace tevexp {
-QX_VarParam* VariableById(int id) {
-  if (id < 0 || static_cast<std::size_t>(id) >= Registry().size()) return nullptr;
-  return Registry()[static_cast<std::size_t>(id)];
-}
+QX_VarParam* VariableById(int id) { return Registry().Find(id); }
+std::size_t IdentityTableSize() { return Registry().Size(); }
 }  // namespace tevexp
 
-QX_VarParam::QX_VarParam() : m_id(Register(this)) {}
-QX_VarParam::QX_VarParam(const QX_VarParam& other) : QX_Type(other), m_id(Register(this)) {}
+QX_VarParam::QX_VarParam() : m_id(Registry().Register(this)) {}
+QX_VarParam::QX_VarParam(const QX_VarParam& other) : QX_Type(other), m_id(Registry().Register(this)) {}
 QX_VarParam& QX_VarParam::operator=(const QX_VarParam& other) {
   QX_Type::operator=(other);
   return *this;
 }
-QX_VarParam::~QX_VarParam() { Registry()[static_cast<std::size_t>(m_id)] = nullptr; }
+QX_VarParam::~QX_VarParam() { Registry().Unregister(m_id); }
 
 double QX_VarParam::QX_LOWERValue() const { return -1e300; }
 double QX_VarParam::QX_UPPERValue() const { return 1e300; }

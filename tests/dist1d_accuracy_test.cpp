@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "tests/dist1d_fixture.h"
+#include "tests/equation_checks.h"
 #include "tests/polynomial.h"
 
 namespace {
@@ -26,7 +27,7 @@ class StencilExactness : public ::testing::TestWithParam<Exactness> {};
 TEST_P(StencilExactness, ResidualsVanishOnPolynomialsOfTheMethodsDegree) {
   const Exactness& c = GetParam();
   Line line({.method = c.method, .sections = 2, .order = 2, .integrals = true});
-  const int equations = line.problem.SetUpEquations();
+  line.problem.SetUpEquations();
   line.problem.JacPattern();
   const Polynomial p{c.degree};
   QX_DISTRIBUTION1D& d = *line.dist;
@@ -37,17 +38,7 @@ TEST_P(StencilExactness, ResidualsVanishOnPolynomialsOfTheMethodsDegree) {
     d.D2DX2(n).SetCurrentValue(p.SecondDerivative(x));
     d.IDX(n).SetCurrentValue(n == 0 ? 0.0 : p.Integral(line.X(n - 1), x));
   }
-  line.problem.Residuals(0);
-  line.problem.Jacobian(0);
-  std::vector<double> scale(static_cast<std::size_t>(equations), 0.0);
-  for (std::size_t e = 0; e < line.problem.JacobianValues().size(); ++e) {
-    const double term = tevexp::VariableById(line.problem.PatternColumns()[e])->Real();
-    scale[line.problem.PatternRows()[e]] += std::fabs(line.problem.JacobianValues()[e] * term);
-  }
-  for (const auto& equation : tevexp::Equations(d)) {
-    EXPECT_LE(std::fabs(line.problem.ResidualValues()[equation.index]), c.tolerance * scale[equation.index])
-        << c.method << " " << equation.name;
-  }
+  checks::ExpectResidualsVanish(line.problem, d, [&](const tevexp::EquationView&) { return c.tolerance; });
 }
 
 INSTANTIATE_TEST_SUITE_P(Distribution1D, StencilExactness,

@@ -1,12 +1,20 @@
 // A 1-D distribution on a domain, prepared as a host would prepare them.
 #pragma once
 
-#include <memory>
-#include <random>
 #include <string>
 
 #include "distributions/dist1d/distribution1d.h"
-#include "runtime/host_driver.h"
+#include "tests/distribution_fixture.h"
+
+template <>
+struct fixture::Members<QX_DISTRIBUTION1D> {
+  using Model = QX_DISTRIBUTION1D;
+  static Model* Make() { return DISTRIBUTION1DFactory(); }
+  static constexpr QX_External<QX_DOMAIN> Model::*kDomain[] = {&Model::XDOMAIN};
+  static constexpr QX_INTEGERPARAMETER Model::*kOrder[] = {&Model::HIGHESTORDERXDERIVATIVE};
+  static constexpr QX_INTEGERPARAMETER Model::*kOrderUsed[] = {&Model::HIGHESTORDERXDERIVATIVEUSED};
+  static constexpr QX_STRINGSET Model::*kIntegrals = &Model::INTEGRALS;
+};
 
 struct LineSetup {
   std::string method = "BFD1";
@@ -17,45 +25,23 @@ struct LineSetup {
   double length = 1.0;
 };
 
-class Line {
+class Line : public fixture::Distributed<QX_DISTRIBUTION1D> {
  public:
-  explicit Line(const LineSetup& setup) : domain(DOMAINFactory()), dist(DISTRIBUTION1DFactory()) {
-    tevexp::Fix(domain->DISCRETIZATIONMETHOD, setup.method.c_str());
-    tevexp::Fix(domain->NUMSECTIONS, setup.sections);
-    if (setup.length != 1.0) tevexp::Fix(*domain->LENGTH, setup.length);
-    if (setup.order == 2) tevexp::Fix(domain->HIGHESTORDERDERIVATIVE, 2);
-    tevexp::Prepare(*domain);
-    tevexp::Bind(dist->XDOMAIN, domain);
-    if (setup.orderUsed >= 0) tevexp::Fix(dist->HIGHESTORDERXDERIVATIVEUSED, setup.orderUsed);
-    if (setup.integrals) tevexp::Fix(dist->INTEGRALS, "idx");
-    tevexp::Prepare(*dist);
-    problem.Add(dist);
-  }
-  ~Line() {
-    dist->Release();
-    domain->Release();
-  }
-  Line(const Line&) = delete;
-  Line& operator=(const Line&) = delete;
+  explicit Line(const LineSetup& setup) : Distributed(Grid(setup)), domain(domains[0]) {}
 
-  int EndNode() const { return domain->ENDNODE.v(); }
-  double X(int node) { return (*domain->VALUE)(node).v(); }
-  int GroupBase() const { return dist->GroupBase(); }
-
-  // Gives every variable in the pattern a value in [-1, 1].
-  void RandomiseVariables(unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    for (int column : problem.PatternColumns()) {
-      if (auto* variable = dynamic_cast<QX_REALVARIABLE*>(tevexp::VariableById(column)))
-        variable->SetCurrentValue(uniform(random));
-    }
-  }
+  int EndNode() const { return Distributed::EndNode(0); }
+  double X(int node) const { return At(0, node); }
 
   QX_DOMAIN* domain;
-  QX_DISTRIBUTION1D* dist;
-  tevexp::Problem problem;
+
+ private:
+  static Setup Grid(const LineSetup& line) {
+    Setup setup;
+    setup.axes[0] = {.method = line.method, .sections = line.sections, .order = line.order,
+                     .orderUsed = line.orderUsed, .length = line.length};
+    if (line.integrals) setup.integrals = {"idx"};
+    return setup;
+  }
 };
 
-inline const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2",
-                                       "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+using fixture::kMethods;

@@ -1,172 +1,114 @@
-// The stencils of every method along x, y and z and the interval, face and
-// volume integrals: exact on polynomials of the method's degree (the
-// collocation weights to their five digits) on grids of three different end
-// nodes and several sections; and the junction equations closing each node
-// between sections or elements once.
+// The stencils and quadrature weights of every method along x, y and z, and
+// the interval, face and volume integrals: exact on a product P(x)·Q(y)·R(z)
+// of polynomials of the three methods' degrees (the collocation weights to
+// their five digits), on grids whose axes differ in length and in their
+// number of sections.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <map>
+#include <ostream>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "tests/dist3d_fixture.h"
+#include "tests/equation_checks.h"
 #include "tests/polynomial.h"
 
 namespace {
 
-struct Exactness {
-  const char* method;
+using dist3d::AxisSetup;
+using dist3d::Grid;
+
+// The degree each method is exact for, and how closely its rows hold there,
+// relative to the row's sum of absolute contributions: the finite
+// differences to rounding, the collocation weights (five-digit decimals of
+// five-digit node positions) to about 1e-5, but for OCFE3's first and last
+// quadrature rows, whose weights add up to 0.21133 for an interval of
+// 0.21132 elements.
+struct Accuracy {
   int degree;
-  // Relative to the equation's sum of absolute contributions. The collocation
-  // weights are five-digit decimals: they hold to about 1e-5, but for OCFE3's
-  // first and last quadrature rows, whose weights add up to 0.21133 for an
-  // interval of 0.21132 elements.
   double tolerance;
 };
 
-class StencilsAlongEveryAxis : public ::testing::TestWithParam<Exactness> {};
+Accuracy AccuracyOf(const std::string& method) {
+  if (method == "BFD1" || method == "FFD1") return {1, 1e-13};
+  if (method == "BFD2" || method == "FFD2" || method == "CFD2") return {2, 1e-13};
+  if (method == "CFD4" || method == "UBFD4") return {4, 1e-12};
+  if (method == "OCFE2") return {2, 1e-5};
+  if (method == "OCFE3") return {3, 1e-4};
+  return {4, 1e-5};
+}
 
-// The same polynomial of the method's degree along each axis, multiplied:
-// every stencil sees a polynomial of that degree along its own axis, and each
-// integral is the product of the one-axis integrals it spans with the
-// polynomial along the axes it does not.
-class TensorPolynomial {
- public:
-  TensorPolynomial(Box& box, int degree) : m_box(box), m_p{degree} {}
+struct MethodTriple {
+  const char* x;
+  const char* y;
+  const char* z;
+};
+void PrintTo(const MethodTriple& c, std::ostream* out) { *out << c.x << ", " << c.y << ", " << c.z; }
 
-  double ValueOf(const Operand& operand) {
+class ThreeAxisProductExactness : public ::testing::TestWithParam<MethodTriple> {};
+
+TEST_P(ThreeAxisProductExactness, ResidualsVanishOnProductsOfPolynomialsOfTheMethodsDegrees) {
+  const MethodTriple& c = GetParam();
+  const char* methods[] = {c.x, c.y, c.z};
+  const Accuracy accuracy[] = {AccuracyOf(c.x), AccuracyOf(c.y), AccuracyOf(c.z)};
+  // Two, three and two sections of whole elements, each axis lengthened
+  // until its end node differs from those before it.
+  Grid::Setup setup{.integrals = dist3d::kAllIntegrals};
+  const int sections[] = {2, 3, 2};
+  std::set<int> ends;
+  for (int a : {dist3d::kX, dist3d::kY, dist3d::kZ}) {
+    const int element = dist3d::IntervalsReachingEverySite(methods[a]);
+    int intervals = element;
+    while (ends.count(sections[a] * intervals)) intervals += element;
+    ends.insert(sections[a] * intervals);
+    setup.axes[a] = AxisSetup{.method = methods[a], .sections = sections[a], .intervals = intervals, .order = 2};
+  }
+  Grid grid(setup);
+  ASSERT_EQ(ends, (std::set<int>{grid.EndNode(dist3d::kX), grid.EndNode(dist3d::kY), grid.EndNode(dist3d::kZ)}));
+  grid.problem.SetUpEquations();
+  grid.problem.JacPattern();
+
+  const Polynomial polynomial[] = {{accuracy[0].degree}, {accuracy[1].degree}, {accuracy[2].degree}};
+  for (int column : grid.problem.PatternColumns()) {
+    const dist3d::Operand operand = dist3d::Identify(grid, column);
+    if (operand.array == "h") continue;
+    ASSERT_FALSE(operand.array.empty()) << "column " << column << " is no operand of the distribution";
+    // Each axis contributes its polynomial, its derivative along a derivative's
+    // axis, or its integral over the interval that ends at the node along an
+    // integral's axes (none ends at node 0).
     const std::string& a = operand.array;
-    double value = 1.0;
-    for (int axis = 0; axis < 3; ++axis) {
+    double exact = 1.0;
+    for (int axis : {dist3d::kX, dist3d::kY, dist3d::kZ}) {
+      const Polynomial& p = polynomial[axis];
       const char letter = "XYZ"[axis];
-      const int node = operand.index[axis];
-      const double x = m_box.Coordinate(axis, node);
-      const bool derivative = a.size() == 3 && a[0] == 'D' && a[2] == letter;        // DDX
-      const bool second = a.size() == 5 && a[0] == 'D' && a[3] == letter;           // D2DX2
-      const bool integral = a[0] == 'I' && a.find(std::string("D") + letter) != std::string::npos;
-      if (derivative) value *= m_p.Derivative(x);
-      else if (second) value *= m_p.SecondDerivative(x);
-      else if (integral) value *= node == 0 ? 0.0 : m_p.Integral(m_box.Coordinate(axis, node - 1), x);
-      else value *= m_p(x);
+      const int node = operand.node[axis];
+      const double x = grid.At(axis, node);
+      if (a == std::string("DD") + letter) exact *= p.Derivative(x);
+      else if (a == std::string("D2D") + letter + "2") exact *= p.SecondDerivative(x);
+      else if (a[0] == 'I' && a.find(std::string("D") + letter) != std::string::npos)
+        exact *= node == 0 ? 0.0 : p.Integral(grid.At(axis, node - 1), x);
+      else exact *= p(x);
     }
-    return value;
+    tevexp::VariableById(column)->SetCurrentValue(exact);
   }
 
- private:
-  Box& m_box;
-  Polynomial m_p;
-};
-
-TEST_P(StencilsAlongEveryAxis, ResidualsVanishOnPolynomialsOfTheMethodsDegree) {
-  const Exactness& c = GetParam();
-  const int intervals = IntervalsReachingEverySite(c.method);
-  // End nodes 2, 3 and 4 times the section's intervals.
-  Box box({.x = {.method = c.method, .sections = 2, .domainOrder = 2, .intervals = intervals},
-           .y = {.method = c.method, .sections = 3, .domainOrder = 2, .intervals = intervals},
-           .z = {.method = c.method, .sections = 2, .domainOrder = 2, .intervals = 2 * intervals},
-           .integrals = kAllIntegrals});
-  ASSERT_LT(box.EndNode(0), box.EndNode(1));
-  ASSERT_LT(box.EndNode(1), box.EndNode(2));
-  const int equations = box.problem.SetUpEquations();
-  box.problem.JacPattern();
-  TensorPolynomial polynomial(box, c.degree);
-  for (int column : box.problem.PatternColumns()) {
-    const Operand operand = box.Describe(column);
-    if (operand.array != "h") tevexp::VariableById(column)->SetCurrentValue(polynomial.ValueOf(operand));
-  }
-  box.problem.Residuals(0);
-  box.problem.Jacobian(0);
-  std::vector<double> scale(static_cast<std::size_t>(equations), 0.0);
-  for (std::size_t e = 0; e < box.problem.JacobianValues().size(); ++e) {
-    const double term = tevexp::VariableById(box.problem.PatternColumns()[e])->Real();
-    scale[box.problem.PatternRows()[e]] += std::fabs(box.problem.JacobianValues()[e] * term);
-  }
-  std::set<std::string> sites;
-  for (const auto& equation : tevexp::Equations(*box.dist)) {
-    sites.insert(equation.name);
-    EXPECT_LE(std::fabs(box.problem.ResidualValues()[equation.index]), c.tolerance * scale[equation.index])
-        << c.method << " " << equation.name;
-  }
-  // The method's three groups and the zero faces, every site met.
-  const std::map<std::string, std::size_t> sitesOfMethod = {
-      {"BFD1", 19}, {"BFD2", 29}, {"FFD1", 22}, {"FFD2", 32}, {"CFD2", 29},
-      {"CFD4", 55}, {"UBFD4", 55}, {"OCFE2", 29}, {"OCFE3", 42}, {"OCFE4", 55}};
-  EXPECT_EQ(sites.size(), 12 + sitesOfMethod.at(c.method));
+  checks::ExpectResidualsVanish(grid.problem, *grid.dist, [&](const tevexp::EquationView& equation) {
+    return accuracy[dist3d::AxisOf(dist3d::SiteOf(equation.name))].tolerance;
+  });
 }
 
-INSTANTIATE_TEST_SUITE_P(Distribution3D, StencilsAlongEveryAxis,
-                         ::testing::Values(Exactness{"BFD1", 1, 1e-13}, Exactness{"FFD1", 1, 1e-13},
-                                           Exactness{"BFD2", 2, 1e-13}, Exactness{"FFD2", 2, 1e-13},
-                                           Exactness{"CFD2", 2, 1e-13}, Exactness{"CFD4", 4, 1e-12},
-                                           Exactness{"UBFD4", 4, 1e-12}, Exactness{"OCFE2", 2, 1e-5},
-                                           Exactness{"OCFE3", 3, 1e-4}, Exactness{"OCFE4", 4, 1e-5}),
-                         [](const auto& info) { return std::string(info.param.method); });
-
-// ---- Junctions ------------------------------------------------------------------
-
-// The sites of the junction equations, three per method.
-const std::set<int> kJunctionSites = {16,  21,  27,  36,  43,  52,  65,  71,  78,  88,  96,  106, 119, 126, 135,
-                                      152, 165, 182, 207, 220, 237, 258, 265, 274, 289, 299, 312, 333, 346, 363};
-
-struct Mix {
-  AxisSetup x, y, z;
-};
-
-class JunctionClosure : public ::testing::TestWithParam<Mix> {};
-
-// With second derivatives along every axis, each node strictly inside the box
-// whose indices are not all in the axes' INTERIOR sets (a node on a section
-// or element boundary) carries exactly one junction equation, along the
-// first axis on which it lies on a boundary; no other node carries one.
-TEST_P(JunctionClosure, EveryNodeOutsideTheInteriorsIsClosedByOneJunction) {
-  const Mix& mix = GetParam();
-  Box box({.x = mix.x, .y = mix.y, .z = mix.z});
-  box.problem.SetUpEquations();
-  box.problem.JacPattern();
-  std::map<std::array<int, 3>, int> junctions;
-  for (const auto& equation : tevexp::Equations(*box.dist)) {
-    if (kJunctionSites.count(std::stoi(equation.name.substr(6))))
-      ++junctions[box.Describe(FirstTermId(equation.tokens)).index];
-  }
-  std::set<int> interiors[3];
-  for (int axis = 0; axis < 3; ++axis) {
-    const std::vector<int> members = box.Interior(axis);
-    interiors[axis].insert(members.begin(), members.end());
-  }
-  int closed = 0;
-  for (int i = 0; i <= box.EndNode(0); ++i) {
-    for (int j = 0; j <= box.EndNode(1); ++j) {
-      for (int k = 0; k <= box.EndNode(2); ++k) {
-        const std::array<int, 3> node = {i, j, k};
-        bool inside = true, inInteriors = true;
-        for (int axis = 0; axis < 3; ++axis) {
-          inside = inside && node[axis] > 0 && node[axis] < box.EndNode(axis);
-          inInteriors = inInteriors && interiors[axis].count(node[axis]);
-        }
-        const int expected = inside && !inInteriors ? 1 : 0;
-        closed += expected;
-        EXPECT_EQ(junctions.count(node) ? junctions.at(node) : 0, expected) << i << " " << j << " " << k;
-      }
-    }
-  }
-  EXPECT_GT(closed, 0);
+// Every method along x, y and z, each with other methods on the other axes.
+std::vector<MethodTriple> Triples() {
+  std::vector<MethodTriple> triples;
+  const std::size_t count = std::size(dist3d::kMethods);
+  for (std::size_t m = 0; m < count; ++m)
+    triples.push_back({dist3d::kMethods[m], dist3d::kMethods[(m + 3) % count], dist3d::kMethods[(m + 7) % count]});
+  return triples;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distribution3D, JunctionClosure,
-    ::testing::Values(Mix{{.method = "BFD2", .sections = 2, .domainOrder = 2, .intervals = 2},
-                          {.method = "OCFE3", .sections = 2, .domainOrder = 2, .intervals = 3},
-                          {.method = "CFD4", .sections = 2, .domainOrder = 2, .intervals = 4}},
-                      Mix{{.method = "OCFE2", .sections = 2, .domainOrder = 2, .intervals = 4},
-                          {.method = "FFD1", .sections = 3, .domainOrder = 2, .intervals = 2},
-                          {.method = "UBFD4", .sections = 2, .domainOrder = 2, .intervals = 4}},
-                      Mix{{.method = "FFD2", .sections = 3, .domainOrder = 2, .intervals = 2},
-                          {.method = "CFD2", .sections = 2, .domainOrder = 2, .intervals = 2},
-                          {.method = "OCFE4", .sections = 2, .domainOrder = 2, .intervals = 8}},
-                      Mix{{.method = "BFD1", .sections = 2, .domainOrder = 2, .intervals = 3},
-                          {.method = "BFD1", .sections = 2, .domainOrder = 2, .intervals = 2},
-                          {.method = "OCFE4", .sections = 1, .domainOrder = 2, .intervals = 8}}));
+INSTANTIATE_TEST_SUITE_P(Distribution3D, ThreeAxisProductExactness, ::testing::ValuesIn(Triples()),
+                         [](const ::testing::TestParamInfo<MethodTriple>& info) {
+                           return std::string(info.param.x) + "_" + info.param.y + "_" + info.param.z;
+                         });
 
 }  // namespace

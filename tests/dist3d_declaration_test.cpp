@@ -11,7 +11,6 @@
 
 #include "distributions/dist1d/distribution1d.h"
 #include "distributions/dist3d/distribution3d.h"
-#include "tests/dist3d_fixture.h"
 #include "tests/domain_test_support.h"
 
 using namespace domain_test;
@@ -24,6 +23,58 @@ class AllocationFailure {
  public:
   explicit AllocationFailure(long allowed) { tevexp::FailAllocationsAfter(allowed); }
   ~AllocationFailure() { tevexp::ResetAllocationFailure(); }
+};
+
+// One domain of the box. The domain's own order is fixed only when 2; the
+// distribution's order and used order are fixed from outside when not -1.
+struct AxisSetup {
+  const char* method = "BFD1";
+  int sections = 1;
+  int domainOrder = 1;
+  int order = -1;
+  int orderUsed = -1;
+};
+
+struct BoxSetup {
+  AxisSetup x, y, z;
+  const char* integrals = nullptr;  // members, each followed by a double quote
+};
+
+// Three laid-out domains and a distribution over them, after SetDims and one
+// run of the assignments: the second pass alone must give the final sizes.
+class Box {
+ public:
+  explicit Box(const BoxSetup& setup) : dist(DISTRIBUTION3DFactory()) {
+    const AxisSetup* axes[] = {&setup.x, &setup.y, &setup.z};
+    for (int a = 0; a < 3; ++a) {
+      domains[a] = NewDomain();
+      QX_DOMAIN& domain = *domains[a];
+      tevexp::Fix(domain.DISCRETIZATIONMETHOD, axes[a]->method);
+      tevexp::Fix(domain.NUMSECTIONS, axes[a]->sections);
+      if (axes[a]->domainOrder == 2) tevexp::Fix(domain.HIGHESTORDERDERIVATIVE, 2);
+      tevexp::Prepare(domain);
+      EXPECT_TRUE(tevexp::Bind(Reference(a), &domain));
+      if (axes[a]->order >= 0) tevexp::Fix(Order(a), axes[a]->order);
+      if (axes[a]->orderUsed >= 0) tevexp::Fix(OrderUsed(a), axes[a]->orderUsed);
+    }
+    if (setup.integrals) tevexp::Fix(dist->INTEGRALS, QX_StrSetValue(setup.integrals));
+    tevexp::Prepare(*dist, 1);
+  }
+
+  QX_External<QX_DOMAIN>& Reference(int axis) {
+    return *std::array{&dist->XDOMAIN, &dist->YDOMAIN, &dist->ZDOMAIN}[axis];
+  }
+  QX_INTEGERPARAMETER& Order(int axis) {
+    return *std::array{&dist->HIGHESTORDERXDERIVATIVE, &dist->HIGHESTORDERYDERIVATIVE,
+                       &dist->HIGHESTORDERZDERIVATIVE}[axis];
+  }
+  QX_INTEGERPARAMETER& OrderUsed(int axis) {
+    return *std::array{&dist->HIGHESTORDERXDERIVATIVEUSED, &dist->HIGHESTORDERYDERIVATIVEUSED,
+                       &dist->HIGHESTORDERZDERIVATIVEUSED}[axis];
+  }
+
+  Owned<QX_DOMAIN> domains[3];  // released after the distribution
+  Owned<Dist3D> dist;
 };
 
 // Declaration -----------------------------------------------------------------

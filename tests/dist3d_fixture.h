@@ -1,139 +1,117 @@
-// A 3-D distribution over three laid-out domains, prepared as a host would
-// prepare them, and what the tests read back of the operands of its equations.
+// A 3-D distribution over three domains, prepared as a host would prepare
+// them, and what its equations name: the operand behind a pattern column, the
+// group and the axis of a site.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
-#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "distributions/dist3d/distribution3d.h"
-#include "tests/dist1d_fixture.h"
+#include "tests/distribution_fixture.h"
 #include "tests/domain_test_support.h"
 
-// One domain of the box. The domain's own order is fixed only when 2; the
-// distribution's order and used order are fixed from outside when not -1;
-// the node intervals per section are asked for through the spacing when not
-// 0 (the layout still rounds them up to whole elements and its minimum).
-struct AxisSetup {
-  const char* method = "BFD1";
-  int sections = 1;
-  int domainOrder = 1;
-  int order = -1;
-  int orderUsed = -1;
-  int intervals = 0;
+template <>
+struct fixture::Members<QX_DISTRIBUTION3D> {
+  using Model = QX_DISTRIBUTION3D;
+  static Model* Make() { return DISTRIBUTION3DFactory(); }
+  static constexpr QX_External<QX_DOMAIN> Model::*kDomain[] = {&Model::XDOMAIN, &Model::YDOMAIN, &Model::ZDOMAIN};
+  static constexpr QX_INTEGERPARAMETER Model::*kOrder[] = {
+      &Model::HIGHESTORDERXDERIVATIVE, &Model::HIGHESTORDERYDERIVATIVE, &Model::HIGHESTORDERZDERIVATIVE};
+  static constexpr QX_INTEGERPARAMETER Model::*kOrderUsed[] = {
+      &Model::HIGHESTORDERXDERIVATIVEUSED, &Model::HIGHESTORDERYDERIVATIVEUSED, &Model::HIGHESTORDERZDERIVATIVEUSED};
+  static constexpr QX_STRINGSET Model::*kIntegrals = &Model::INTEGRALS;
 };
 
-struct BoxSetup {
-  AxisSetup x, y, z;
-  const char* integrals = nullptr;  // members, each followed by a double quote
-};
+namespace dist3d {
 
-inline constexpr const char* kAllIntegrals = "idx\"idy\"idz\"idxdy\"idxdz\"idydz\"idxdydz\"";
+using Grid = fixture::Distributed<QX_DISTRIBUTION3D>;
+using fixture::AxisSetup;
+using fixture::kMethods;
+constexpr int kX = 0;
+constexpr int kY = 1;
+constexpr int kZ = 2;
 
-// An operand of an equation: an element of one of the distribution's arrays
-// ("V" for VALUE) with its three indices, or the element length of a section
-// of one axis ("h").
+inline const std::vector<std::string> kAllIntegrals = {"idx", "idy", "idz", "idxdy", "idxdz", "idydz", "idxdydz"};
+
+// The first site of each group 1 to 37, and one past the last site.
+inline constexpr int kGroupFirstSite[] = {1,   2,   3,   4,   6,   8,   10,  13,  18,  24,  32,  39,  48,
+                                          61,  67,  74,  83,  91,  101, 115, 122, 131, 144, 157, 174, 199,
+                                          212, 229, 254, 261, 270, 283, 293, 306, 325, 338, 355, 380};
+
+// The group of a site (1 to 37), or 0 for a number outside the table.
+inline int GroupOf(int site) {
+  for (int g = 1; g <= 37; ++g) {
+    if (site >= kGroupFirstSite[g - 1] && site < kGroupFirstSite[g]) return g;
+  }
+  return 0;
+}
+
+// The axis a site's stencil runs along: group 8 + 3m + axis for the methods;
+// of the zero faces, the axis whose index is 0.
+inline int AxisOf(int site) {
+  if (site <= 12) {
+    constexpr int kZeroFaceAxis[] = {kX, kY, kZ, kX, kY, kX, kZ, kY, kZ, kX, kY, kZ};
+    return kZeroFaceAxis[site - 1];
+  }
+  return (GroupOf(site) - 8) % 3;
+}
+
+// The site of an equation named "QX_Eqn<site>", or 0.
+inline int SiteOf(const std::string& name) {
+  int site = 0;
+  if (std::sscanf(name.c_str(), "QX_Eqn%d", &site) != 1 || name != "QX_Eqn" + std::to_string(site)) return 0;
+  return site;
+}
+
+// What a pattern column stands for: an element (i, j, k) of one of the
+// distribution's arrays, or "h", the element length of a section of one of
+// its domains.
 struct Operand {
-  std::string array;
-  std::array<int, 3> index{};
+  std::string array;  // empty when the column is none of these
+  std::array<int, 3> node{};
   int axis = -1;
   int section = 0;
 };
 
-// Three laid-out domains and a distribution over them, after SetDims and one
-// run of the assignments (their second pass alone gives the final sizes), in a
-// problem of their own.
-class Box {
- public:
-  explicit Box(const BoxSetup& setup) : dist(DISTRIBUTION3DFactory()) {
-    const AxisSetup* axes[] = {&setup.x, &setup.y, &setup.z};
-    for (int a = 0; a < 3; ++a) {
-      domains[a] = domain_test::NewDomain();
-      QX_DOMAIN& domain = *domains[a];
-      tevexp::Fix(domain.DISCRETIZATIONMETHOD, axes[a]->method);
-      tevexp::Fix(domain.NUMSECTIONS, axes[a]->sections);
-      if (axes[a]->intervals > 0)
-        tevexp::Fix(*domain.SPACINGPREFERENCE, 1.0 / (axes[a]->sections * axes[a]->intervals));
-      if (axes[a]->domainOrder == 2) tevexp::Fix(domain.HIGHESTORDERDERIVATIVE, 2);
-      tevexp::Prepare(domain);
-      EXPECT_TRUE(tevexp::Bind(Reference(a), &domain));
-      if (axes[a]->order >= 0) tevexp::Fix(Order(a), axes[a]->order);
-      if (axes[a]->orderUsed >= 0) tevexp::Fix(OrderUsed(a), axes[a]->orderUsed);
-    }
-    if (setup.integrals) tevexp::Fix(dist->INTEGRALS, QX_StrSetValue(setup.integrals));
-    tevexp::Prepare(*dist, 1);
-    problem.Add(dist.get());
-  }
-
-  QX_External<QX_DOMAIN>& Reference(int axis) {
-    return *std::array{&dist->XDOMAIN, &dist->YDOMAIN, &dist->ZDOMAIN}[axis];
-  }
-  QX_INTEGERPARAMETER& Order(int axis) {
-    return *std::array{&dist->HIGHESTORDERXDERIVATIVE, &dist->HIGHESTORDERYDERIVATIVE,
-                       &dist->HIGHESTORDERZDERIVATIVE}[axis];
-  }
-  QX_INTEGERPARAMETER& OrderUsed(int axis) {
-    return *std::array{&dist->HIGHESTORDERXDERIVATIVEUSED, &dist->HIGHESTORDERYDERIVATIVEUSED,
-                       &dist->HIGHESTORDERZDERIVATIVEUSED}[axis];
-  }
-
-  int EndNode(int axis) const { return domains[axis]->ENDNODE.v(); }
-  double Coordinate(int axis, int node) { return (*domains[axis]->VALUE)(node).v(); }
-  std::vector<int> Interior(int axis) const { return domain_test::Members(domains[axis]->INTERIOR.v()); }
-  int GroupBase() const { return dist->GroupBase(); }
-
-  // What a pattern column names; an empty array name for anything else.
-  Operand Describe(int id) {
-    Operand operand;
-    QX_VarParam* variable = tevexp::VariableById(id);
-    if (!variable) return operand;
-    for (const auto& [name, array] : Arrays()) {
-      if (variable->Owner() != array) continue;
+inline Operand Identify(Grid& grid, int column) {
+  Operand operand;
+  QX_VarParam* object = tevexp::VariableById(column);
+  if (!object) return operand;
+  QX_DISTRIBUTION3D& d = *grid.dist;
+  const std::pair<const char*, const QX_Containable*> arrays[] = {
+      {"VALUE", &*d.VALUE}, {"DDX", &d.DDX},     {"DDY", &d.DDY},     {"DDZ", &d.DDZ},       {"D2DX2", &d.D2DX2},
+      {"D2DY2", &d.D2DY2},  {"D2DZ2", &d.D2DZ2}, {"IDX", &d.IDX},     {"IDY", &d.IDY},       {"IDZ", &d.IDZ},
+      {"IDXDY", &d.IDXDY},  {"IDXDZ", &d.IDXDZ}, {"IDYDZ", &d.IDYDZ}, {"IDXDYDZ", &d.IDXDYDZ}};
+  for (const auto& [name, array] : arrays) {
+    if (object->Owner() != array) continue;
+    if (std::sscanf(object->Name(), "(%d,%d,%d)", &operand.node[0], &operand.node[1], &operand.node[2]) == 3)
       operand.array = name;
-      std::sscanf(variable->Name(), "(%d,%d,%d)", &operand.index[0], &operand.index[1], &operand.index[2]);
-      return operand;
-    }
-    for (int a = 0; a < 3; ++a) {
-      QX_DOMAIN& domain = *domains[a];
-      for (int s = 1; s <= domain.NUMSECTIONS.v(); ++s) {
-        if (variable == &(*domain.SECTION)(s).ELEMENTLENGTH) return {"h", {}, a, s};
-      }
-    }
     return operand;
   }
-
-  // Gives every variable in the pattern a value in [-1, 1].
-  void RandomiseVariables(unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    for (int column : problem.PatternColumns()) {
-      if (auto* variable = dynamic_cast<QX_REALVARIABLE*>(tevexp::VariableById(column)))
-        variable->SetCurrentValue(uniform(random));
+  for (int axis : {kX, kY, kZ}) {
+    for (int s = 1; s <= grid.Domain(axis).NUMSECTIONS.v(); ++s) {
+      if (object == &grid.Section(axis, s).ELEMENTLENGTH) {
+        operand.array = "h";
+        operand.axis = axis;
+        operand.section = s;
+        return operand;
+      }
     }
   }
+  return operand;
+}
 
-  domain_test::Owned<QX_DOMAIN> domains[3];  // released after the distribution
-  domain_test::Owned<QX_DISTRIBUTION3D> dist;
-  tevexp::Problem problem;
+// The operand an equation defines: its first term.
+inline Operand DefinedBy(Grid& grid, const tevexp::EquationView& equation) {
+  for (const QX_ExprToken& token : equation.tokens)
+    if (token.kind == QX_ExprToken::Term) return Identify(grid, token.value);
+  return {};
+}
 
- private:
-  // The arrays by the names the equations use, found once.
-  const std::vector<std::pair<const char*, const QX_Containable*>>& Arrays() {
-    if (m_arrays.empty()) {
-      QX_DISTRIBUTION3D& d = *dist;
-      m_arrays = {{"V", &*d.VALUE},     {"DDX", &d.DDX},     {"DDY", &d.DDY},     {"DDZ", &d.DDZ},
-                  {"D2DX2", &d.D2DX2},  {"D2DY2", &d.D2DY2}, {"D2DZ2", &d.D2DZ2}, {"IDX", &d.IDX},
-                  {"IDY", &d.IDY},      {"IDZ", &d.IDZ},     {"IDXDY", &d.IDXDY}, {"IDXDZ", &d.IDXDZ},
-                  {"IDYDZ", &d.IDYDZ},  {"IDXDYDZ", &d.IDXDYDZ}};
-    }
-    return m_arrays;
-  }
-  std::vector<std::pair<const char*, const QX_Containable*>> m_arrays;
-};
+inline std::vector<int> Interior(Grid& grid, int axis) { return domain_test::Members(grid.Domain(axis).INTERIOR.v()); }
 
 // Intervals per section that give every site of the method an instance: the
 // smallest section of the method's layout, or more where a range of nodes
@@ -144,26 +122,19 @@ inline int IntervalsReachingEverySite(const std::string& method) {
   return 2;
 }
 
-// The first term of an expression list: the element an equation defines.
-inline int FirstTermId(const std::vector<QX_ExprToken>& tokens) {
-  for (const QX_ExprToken& token : tokens)
-    if (token.kind == QX_ExprToken::Term) return token.value;
-  return -1;
-}
-
 // The method along one axis on two sections, with second derivatives,
-// junctions and every integral; the other two axes small and of different
-// sizes: every site of the method's group on that axis and of the zero faces
-// is met, and a cross index taken from the wrong axis shows.
-inline BoxSetup MethodAlong(int tested, const char* method) {
-  BoxSetup setup;
-  setup.integrals = kAllIntegrals;
-  AxisSetup* axes[] = {&setup.x, &setup.y, &setup.z};
+// junctions and every integral; the other two axes BFD1, small and of
+// different sizes: every site of the method's group on that axis and of the
+// zero faces is met, and a cross index taken from the wrong axis shows.
+inline Grid::Setup MethodAlong(int tested, const char* method) {
+  Grid::Setup setup{.integrals = kAllIntegrals};
   int intervals = 2;
   for (int axis = 0; axis < 3; ++axis) {
-    *axes[axis] = axis == tested ? AxisSetup{.method = method, .sections = 2, .domainOrder = 2,
-                                             .intervals = IntervalsReachingEverySite(method)}
-                                 : AxisSetup{.intervals = intervals++};
+    setup.axes[axis] = axis == tested ? AxisSetup{.method = method, .sections = 2,
+                                                  .intervals = IntervalsReachingEverySite(method), .order = 2}
+                                      : AxisSetup{.intervals = intervals++};
   }
   return setup;
 }
+
+}  // namespace dist3d

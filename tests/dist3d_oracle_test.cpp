@@ -1,237 +1,130 @@
 // The four equation operations of the 3-D distribution agree with one another
 // and with an independent reading of the expression lists, for every method
-// along every axis; and they stay sound where the grid or the bindings are
-// not what the table expects.
+// along x, y and z; and the Jacobian values of worked instances.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <map>
+#include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/dist3d_fixture.h"
-#include "tests/expression_oracle.h"
+#include "tests/equation_checks.h"
 
 namespace {
 
-struct AxisMethod {
-  int axis;
+using dist3d::AxisSetup;
+using dist3d::Grid;
+
+struct MethodAxis {
   const char* method;
+  int axis;
+};
+void PrintTo(const MethodAxis& c, std::ostream* out) { *out << c.method << " along " << "xyz"[c.axis]; }
+
+class EveryMethodAlongEachOfThreeAxes : public ::testing::TestWithParam<MethodAxis> {
+ protected:
+  EveryMethodAlongEachOfThreeAxes() : grid(dist3d::MethodAlong(GetParam().axis, GetParam().method)) {
+    grid.problem.SetUpEquations();
+    grid.problem.JacPattern();
+  }
+  // The group of the method on the case's axis.
+  int Group() const {
+    const auto method = std::find_if(std::begin(dist3d::kMethods), std::end(dist3d::kMethods),
+                                     [&](const char* m) { return std::string(m) == GetParam().method; });
+    return 8 + 3 * static_cast<int>(method - std::begin(dist3d::kMethods)) + GetParam().axis;
+  }
+  Grid grid;
 };
 
-std::vector<AxisMethod> EveryAxisAndMethod() {
-  std::vector<AxisMethod> cases;
-  for (int axis = 0; axis < 3; ++axis)
-    for (const char* method : kMethods) cases.push_back({axis, method});
+TEST_P(EveryMethodAlongEachOfThreeAxes, TheCaseMeetsEverySiteOfTheMethodsGroup) {
+  std::set<int> met;
+  for (const tevexp::EquationView& equation : tevexp::Equations(*grid.dist)) met.insert(dist3d::SiteOf(equation.name));
+  const int group = Group();
+  for (int site = dist3d::kGroupFirstSite[group - 1]; site < dist3d::kGroupFirstSite[group]; ++site)
+    EXPECT_TRUE(met.count(site)) << "site " << site;
+}
+
+TEST_P(EveryMethodAlongEachOfThreeAxes, ResidualsAndJacobianEqualTheExpressionListsBitForBit) {
+  grid.RandomiseVariables(7);
+  checks::ExpectPassesEqualTheExpressionLists(grid.problem, *grid.dist);
+}
+
+TEST_P(EveryMethodAlongEachOfThreeAxes, SetUpOperandsArePatternTermsAndAFullJacobianPassWritesTheStoredCount) {
+  checks::ExpectSetUpOperandsArePatternTerms(grid.problem, *grid.dist, grid.dist->LocalNonZeroCount());
+  std::vector<double> values(static_cast<std::size_t>(grid.dist->LocalNonZeroCount()), 0.0);
+  EXPECT_EQ(grid.dist->Jacobian(values.data(), 0, 0), grid.dist->LocalNonZeroCount());
+}
+
+TEST_P(EveryMethodAlongEachOfThreeAxes, JacobianMatchesCentralDifferencesOfTheResiduals) {
+  grid.RandomiseVariables(11);
+  const int group = grid.GroupBase() + Group();
+  checks::ExpectJacobianMatchesCentralDifferences(grid.problem, *grid.dist,
+                                                  checks::FirstInstanceEntries(grid.problem, *grid.dist, group));
+}
+
+TEST_P(EveryMethodAlongEachOfThreeAxes, OneGroupEqualsItsSliceOfTheFullPass) {
+  grid.RandomiseVariables(3);
+  checks::ExpectEachGroupEqualsItsSlice(grid.problem, *grid.dist, grid.GroupBase(), QX_DISTRIBUTION3D::kGroups);
+}
+
+std::vector<MethodAxis> AllMethodsAndAxes() {
+  std::vector<MethodAxis> cases;
+  for (int axis : {dist3d::kX, dist3d::kY, dist3d::kZ})
+    for (const char* method : dist3d::kMethods) cases.push_back({method, axis});
   return cases;
 }
 
-std::string CaseName(const ::testing::TestParamInfo<AxisMethod>& info) {
-  return std::string("xyz").substr(info.param.axis, 1) + info.param.method;
-}
+INSTANTIATE_TEST_SUITE_P(Distribution3D, EveryMethodAlongEachOfThreeAxes, ::testing::ValuesIn(AllMethodsAndAxes()),
+                         [](const ::testing::TestParamInfo<MethodAxis>& info) {
+                           return std::string(info.param.method) + "_" + "xyz"[info.param.axis];
+                         });
 
-class EveryMethodAlongEveryAxis : public ::testing::TestWithParam<AxisMethod> {};
+// ---- Jacobian values of worked instances --------------------------------------
 
-TEST_P(EveryMethodAlongEveryAxis, ResidualsAndJacobianEqualTheExpressionListsBitForBit) {
-  Box box(MethodAlong(GetParam().axis, GetParam().method));
-  const int equations = box.problem.SetUpEquations();
-  ASSERT_GT(equations, 0);
-  ASSERT_EQ(box.problem.JacPattern(), equations);
-  box.RandomiseVariables(7);
-  ASSERT_EQ(box.problem.Residuals(0), equations);
-  ASSERT_EQ(box.problem.Jacobian(0), box.problem.PatternEntryCount());
-
-  const auto& residuals = box.problem.ResidualValues();
-  const auto& jacobian = box.problem.JacobianValues();
-  std::size_t entry = 0;
-  for (const auto& equation : tevexp::Equations(*box.dist)) {
-    oracle::Expression expression(equation.tokens);
-    EXPECT_EQ(residuals[equation.index], expression.Value()) << equation.name;
-    for (double derivative : expression.Derivatives()) {
-      ASSERT_LT(entry, jacobian.size());
-      EXPECT_EQ(jacobian[entry], derivative) << equation.name << " entry " << entry;
-      ++entry;
-    }
-  }
-  EXPECT_EQ(entry, jacobian.size());
-}
-
-TEST_P(EveryMethodAlongEveryAxis, SetUpOperandsArePatternTermsAndRowsAreEquations) {
-  Box box(MethodAlong(GetParam().axis, GetParam().method));
-  box.problem.SetUpEquations();
-  box.problem.JacPattern();
-  EXPECT_EQ(box.dist->Registry().setupNz, box.problem.PatternColumns());
-  EXPECT_EQ(box.dist->LocalNonZeroCount(), box.problem.NonZeroCount());
-  std::vector<int> terms, rows;
-  for (const auto& equation : tevexp::Equations(*box.dist)) {
-    const auto ids = oracle::Expression(equation.tokens).TermIds();
-    terms.insert(terms.end(), ids.begin(), ids.end());
-    rows.insert(rows.end(), ids.size(), equation.index);
-  }
-  EXPECT_EQ(terms, box.problem.PatternColumns());
-  EXPECT_EQ(rows, box.problem.PatternRows());
-}
-
-// Each residual equals its expression list bit for bit (above), so the
-// central differences are taken of the lists, one operand at a time.
-TEST_P(EveryMethodAlongEveryAxis, JacobianMatchesCentralDifferencesOfTheResiduals) {
-  Box box(MethodAlong(GetParam().axis, GetParam().method));
-  box.problem.SetUpEquations();
-  box.problem.JacPattern();
-  box.RandomiseVariables(11);
-  box.problem.Jacobian(0);
-  const std::vector<double>& jacobian = box.problem.JacobianValues();
-  std::size_t entry = 0;
-  for (const auto& equation : tevexp::Equations(*box.dist)) {
-    for (int id : oracle::Expression(equation.tokens).TermIds()) {
-      QX_VarParam* operand = tevexp::VariableById(id);
-      const double x = operand->Real();
-      const double step = 1e-6 * std::max(1.0, std::fabs(x));
-      operand->SetCurrentValue(x + step);
-      const double up = oracle::Expression(equation.tokens).Value();
-      operand->SetCurrentValue(x - step);
-      const double down = oracle::Expression(equation.tokens).Value();
-      operand->SetCurrentValue(x);
-      const double estimate = (up - down) / (2 * step);
-      ASSERT_LT(entry, jacobian.size());
-      EXPECT_NEAR(jacobian[entry], estimate, 1e-5 * std::max(1.0, std::fabs(estimate)))
-          << equation.name << " entry " << entry;
-      ++entry;
-    }
-  }
-  EXPECT_EQ(entry, jacobian.size());
-}
-
-TEST_P(EveryMethodAlongEveryAxis, OneGroupEqualsItsSliceOfTheFullPass) {
-  Box box(MethodAlong(GetParam().axis, GetParam().method));
-  const int equations = box.problem.SetUpEquations();
-  box.problem.JacPattern();
-  const int entries = box.problem.PatternEntryCount();
-  box.RandomiseVariables(3);
-  box.problem.Residuals(0);
-  box.problem.Jacobian(0);
-  const std::vector<double> residuals = box.problem.ResidualValues();
-  const std::vector<double> jacobian = box.problem.JacobianValues();
-  const auto all = tevexp::Equations(*box.dist);
-  const auto& rows = box.problem.PatternRows();
-
-  int groupsMet = 0;
-  for (int group = 1; group <= QX_DISTRIBUTION3D::kGroups; ++group) {
-    const int hostGroup = box.GroupBase() + group;
-    if (!box.dist->ContainsGroup(hostGroup)) continue;
-    ++groupsMet;
-    std::fill(box.problem.ResidualValues().begin(), box.problem.ResidualValues().end(), -7.0);
-    std::fill(box.problem.JacobianValues().begin(), box.problem.JacobianValues().end(), -7.0);
-    EXPECT_EQ(box.problem.Residuals(hostGroup), equations);
-    EXPECT_EQ(box.problem.Jacobian(hostGroup), entries);
-    for (const auto& equation : all) {
-      EXPECT_EQ(box.problem.ResidualValues()[equation.index],
-                equation.group == hostGroup ? residuals[equation.index] : -7.0)
-          << equation.name;
-    }
-    for (std::size_t e = 0; e < jacobian.size(); ++e) {
-      EXPECT_EQ(box.problem.JacobianValues()[e], all[rows[e]].group == hostGroup ? jacobian[e] : -7.0) << e;
-    }
-  }
-  // The seven zero faces and the three axes' groups.
-  EXPECT_EQ(groupsMet, 10);
-}
-
-INSTANTIATE_TEST_SUITE_P(Distribution3D, EveryMethodAlongEveryAxis, ::testing::ValuesIn(EveryAxisAndMethod()),
-                         CaseName);
-
-// ---- Jacobian values in the arithmetic forms of the table's worked examples -------
-
-struct WorkedEntries {
-  const char* site;
-  AxisSetup x;                     // the other axes: two intervals
-  std::map<int, double> operands;  // values by place in the instance's pattern entries
-  std::map<int, double> entries;   // expected values by place
+// The first instance of a site, on the x axis laid out as given (the other
+// axes two intervals), with some of its terms set (by entry), gives these
+// values (by entry), in the arithmetic forms the table states: 2·h·X as
+// (h·2)·X, the five-point weights times w = h·0.001388888888888889.
+struct WorkedValues {
+  int site;
+  AxisSetup x;
+  std::vector<std::pair<int, double>> terms;
+  std::vector<std::pair<int, double>> values;
 };
 
-TEST(Distribution3DJacobian, WorkedExamplesGiveTheirValuesExactly) {
-  const WorkedEntries cases[] = {
-      // h = 0.25, D2DX2 = 3.
-      {"QX_Eqn15", {.orderUsed = 2, .intervals = 4}, {{0, 3.0}}, {{0, 0.0625}, {1, 1.5}, {2, -1}, {3, 2}, {4, -1}}},
+TEST(Distribution3DJacobian, ValuesOfWorkedInstances) {
+  const WorkedValues worked[] = {
+      // h = 0.25 and D2DX2 = 3.
+      {15, {.intervals = 4, .orderUsed = 2}, {{0, 3.0}}, {{0, 0.0625}, {1, 1.5}, {2, -1.0}, {3, 2.0}, {4, -1.0}}},
       // h = 0.5, V(n) = 2, V(n+1) = 4.
-      {"QX_Eqn17", {.intervals = 2}, {{2, 2.0}, {3, 4.0}}, {{0, 1}, {1, -3}, {2, -0.25}, {3, -0.25}}},
+      {17, {.intervals = 2}, {{2, 2.0}, {3, 4.0}}, {{0, 1.0}, {1, -3.0}, {2, -0.25}, {3, -0.25}}},
       // h = 0.125 on one section of eight intervals.
-      {"QX_Eqn144", {.method = "CFD4", .intervals = 8}, {}, {{0, 3.0}}},
-      {"QX_Eqn149", {.method = "CFD4", .orderUsed = 2, .intervals = 8}, {}, {{0, 0.1875}}},
-      {"QX_Eqn153", {.method = "CFD4", .intervals = 8}, {}, {{2, -0.043576388888888894}, {3, -0.11215277777777778}}},
+      {144, {.method = "CFD4", .intervals = 8}, {}, {{0, 3.0}}},
+      {149, {.method = "CFD4", .intervals = 8, .orderUsed = 2}, {}, {{0, 0.1875}}},
+      {153, {.method = "CFD4", .intervals = 8}, {}, {{2, -0.043576388888888894}, {3, -0.11215277777777778}}},
   };
-  for (const WorkedEntries& c : cases) {
-    SCOPED_TRACE(c.site);
-    Box box({.x = c.x, .y = {.intervals = 2}, .z = {.intervals = 2}, .integrals = "idx\""});
-    box.problem.SetUpEquations();
-    box.problem.JacPattern();
-    const auto equations = tevexp::Equations(*box.dist);
-    const auto instance = std::find_if(equations.begin(), equations.end(),
-                                       [&](const tevexp::EquationView& e) { return e.name == c.site; });
-    ASSERT_NE(instance, equations.end());
-    const auto& rows = box.problem.PatternRows();
-    const std::size_t first = std::find(rows.begin(), rows.end(), instance->index) - rows.begin();
-    for (const auto& [place, value] : c.operands)
-      tevexp::VariableById(box.problem.PatternColumns()[first + place])->SetCurrentValue(value);
-    box.problem.Jacobian(0);
-    for (const auto& [place, value] : c.entries) EXPECT_EQ(box.problem.JacobianValues()[first + place], value) << place;
+  for (const WorkedValues& c : worked) {
+    SCOPED_TRACE("site " + std::to_string(c.site));
+    Grid grid({.axes = {c.x, AxisSetup{.intervals = 2}, AxisSetup{.intervals = 2}}, .integrals = {"idx"}});
+    grid.problem.SetUpEquations();
+    grid.problem.JacPattern();
+    std::vector<std::size_t> entries;
+    for (const tevexp::EquationView& equation : tevexp::Equations(*grid.dist)) {
+      if (dist3d::SiteOf(equation.name) != c.site) continue;
+      for (std::size_t e = 0; e < grid.problem.PatternRows().size(); ++e)
+        if (grid.problem.PatternRows()[e] == equation.index) entries.push_back(e);
+      break;
+    }
+    ASSERT_FALSE(entries.empty());
+    for (const auto& [entry, value] : c.terms)
+      tevexp::VariableById(grid.problem.PatternColumns()[entries[entry]])->SetCurrentValue(value);
+    ASSERT_EQ(grid.problem.Jacobian(0), grid.problem.PatternEntryCount());
+    for (const auto& [entry, value] : c.values)
+      EXPECT_EQ(grid.problem.JacobianValues()[entries[entry]], value) << "entry " << entry;
   }
-}
-
-// ---- Where the grid or the bindings are not what the table expects ----------------
-
-TEST(Distribution3DSoundness, AWalkThatOutgrowsTheStoredCountsIsAFailureAndStaysInItsSlots) {
-  Box box({.x = {.method = "CFD2", .orderUsed = 2}, .y = {.method = "OCFE3"}, .z = {.intervals = 2},
-           .integrals = kAllIntegrals});
-  const int equations = box.problem.SetUpEquations();
-  box.problem.JacPattern();
-  const int entries = box.dist->LocalNonZeroCount();
-  // More sections along y after the set-up: the walk meets more instances
-  // than the host sized room for.
-  tevexp::Fix(box.domains[1]->NUMSECTIONS, 2);
-  tevexp::Prepare(*box.domains[1]);
-  std::vector<double> residuals(static_cast<std::size_t>(equations) + 1, -7.0);
-  EXPECT_EQ(box.dist->Residuals(residuals.data(), 0, 0), qx::kWalkOutOfBounds);
-  std::vector<double> jacobian(static_cast<std::size_t>(entries) + 1, -7.0);
-  EXPECT_EQ(box.dist->Jacobian(jacobian.data(), 0, 0), qx::kWalkOutOfBounds);
-  EXPECT_EQ(residuals.back(), -7.0);
-  EXPECT_EQ(jacobian.back(), -7.0);
-}
-
-TEST(Distribution3DSoundness, StencilsReachingOutsideShortSectionsDoNotCrash) {
-  // Sections of one interval under five-point methods along every axis:
-  // stencils reach nodes below 0 and past the end, which the arrays create on
-  // access.
-  Box box({.x = {.method = "CFD4", .orderUsed = 2}, .y = {.method = "UBFD4", .orderUsed = 2},
-           .z = {.method = "OCFE4", .orderUsed = 2}, .integrals = kAllIntegrals});
-  for (int axis = 0; axis < 3; ++axis) {
-    tevexp::Fix(box.domains[axis]->MINNODECOUNT, 1);
-    tevexp::Fix((*box.domains[axis]->SECTION)(1).NODECOUNT, 1);
-    tevexp::Prepare(*box.domains[axis]);
-    ASSERT_EQ(box.EndNode(axis), 1);
-  }
-  tevexp::Prepare(*box.dist);
-  const int equations = box.problem.SetUpEquations();
-  EXPECT_GT(equations, 0);
-  EXPECT_EQ(box.problem.JacPattern(), equations);
-  EXPECT_EQ(box.problem.Residuals(0), equations);
-  EXPECT_EQ(box.problem.Jacobian(0), box.problem.PatternEntryCount());
-}
-
-TEST(Distribution3DSoundness, UnboundDomainsAndValueRunEveryOperationWithoutCrashing) {
-  domain_test::Owned<QX_DISTRIBUTION3D> dist(DISTRIBUTION3DFactory());
-  tevexp::Fix(dist->INTEGRALS, QX_StrSetValue(kAllIntegrals));
-  for (QX_INTEGERPARAMETER* used : {&dist->HIGHESTORDERXDERIVATIVEUSED, &dist->HIGHESTORDERYDERIVATIVEUSED,
-                                    &dist->HIGHESTORDERZDERIVATIVEUSED})
-    tevexp::Fix(*used, 2);
-  tevexp::Prepare(*dist);
-  tevexp::Problem problem({dist.get()});
-  const int equations = problem.SetUpEquations();
-  EXPECT_GT(equations, 0);
-  EXPECT_EQ(problem.JacPattern(), equations);
-  EXPECT_EQ(problem.Residuals(0), equations);
-  EXPECT_EQ(problem.Jacobian(0), problem.PatternEntryCount());
 }
 
 }  // namespace

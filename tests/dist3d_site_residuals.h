@@ -4,6 +4,8 @@
 // real and without one integer.
 #pragma once
 
+namespace dist3d_sites {
+
 struct SiteResidual {
   int site;
   const char* residual;
@@ -390,3 +392,5 @@ inline constexpr SiteResidual kSiteResiduals[] = {
     {378, "IDXDYDZ(i,j,q+3) − h·((((0.03301·IDXDY(i,j,q) − 0.06616·IDXDY(i,j,q+1)) + 0.22722·IDXDY(i,j,q+2)) + 0.27272·IDXDY(i,j,q+3)) − 0.07949·IDXDY(i,j,q+4))"},
     {379, "IDXDYDZ(i,j,q+4) − h·(((((−0.00176)·IDXDY(i,j,q) + 0.00333·IDXDY(i,j,q+1)) − 0.00499·IDXDY(i,j,q+2)) + 0.06788·IDXDY(i,j,q+3)) + 0.04824·IDXDY(i,j,q+4))"},
 };
+
+}  // namespace dist3d_sites

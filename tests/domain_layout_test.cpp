@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "framework/failures.h"
 #include "tests/domain_test_support.h"
 
 using namespace domain_test;
@@ -336,24 +337,20 @@ TEST(NodeLayout, NegativeLengthLaysTheNodesOutDownwards) {
 // Values the data model excludes but the host can hold: the layout must
 // neither overflow nor divide an integer by zero (the sanitizer run checks).
 TEST(NodeLayout, ValuesBeyondTheDataModelStayDefined) {
+  // A negative or huge polypoint count is beyond what a domain lays out.
   for (int polypoints : {-1, -2, INT_MAX, INT_MIN}) {
     SCOPED_TRACE(polypoints);
     Owned<QX_DOMAIN> domain = DomainWith("BFD1", 2);
     tevexp::Fix(domain->NUMPOLYPOINTS, polypoints);
     tevexp::Fix(domain->HIGHESTORDERDERIVATIVE, 2);
-    tevexp::Prepare(*domain);
-    if (polypoints == -1) {
-      EXPECT_EQ(Section(*domain, 1).NODECOUNT.v(), 0);
-      EXPECT_EQ(domain->ENDNODE.v(), 0);
-    }
+    EXPECT_EQ(tevexp::Prepare(*domain), qx::kBeyondLayoutLimits);
   }
-  for (int minimum : {0, -5, INT_MAX}) {
+  for (int minimum : {0, -5}) {
     SCOPED_TRACE(minimum);
     Owned<QX_DOMAIN> domain = DomainWith("CFD4", 2);
     tevexp::Fix(*domain->LENGTH, 0.0);
     tevexp::Fix(domain->MINNODECOUNT, minimum);
-    tevexp::Fix(domain->NUMPOLYPOINTS, INT_MAX);  // so that no element is whole
-    tevexp::Prepare(*domain);
+    EXPECT_EQ(tevexp::Prepare(*domain), 0);
     EXPECT_EQ(Section(*domain, 2).NODECOUNT.v(), minimum);
   }
   // A ratio near the 32-bit limit: n + P passes it in statement 31.

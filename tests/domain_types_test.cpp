@@ -225,3 +225,36 @@ TEST(DomainTypes, AssignmentCopiesTheDomainsValues) {
   // The properties stay the target's own.
   EXPECT_EQ(tevexp::Property(*target, "ENDNODE"), &target->ENDNODE);
 }
+
+TEST(DomainTypes, AngleDomainKeepsItsOwnCountersBesideTheDomainLevel) {
+  Owned<QX_ANGLEDOMAIN> angle(ANGLEDOMAINFactory());
+  QX_DOMAIN& domainLevel = *angle;
+  angle->HostState().runningCount = 12;
+  QX_ModelType::m_stLastGroup = 7;
+  EXPECT_EQ(angle->SetUpEquations(), 12);
+  QX_ModelType::m_stLastGroup = 0;
+  EXPECT_EQ(angle->GroupBase(), 7);
+  EXPECT_EQ(domainLevel.GroupBase(), 7);
+  EXPECT_EQ(angle->LocalEqnCount(), 0);
+  EXPECT_EQ(domainLevel.LocalEqnCount(), 0);
+
+  // Each level resets the expressions before the host base adds its entries.
+  angle->HostState().basePatternEntries = 2;
+  int rows[4] = {}, cols[4] = {};
+  int* rowCursor = rows;
+  int* colCursor = cols;
+  EXPECT_EQ(angle->JacPattern(rowCursor, colCursor, nullptr), 12);
+  EXPECT_EQ(rowCursor, rows + 2);
+  EXPECT_EQ(angle->HostState().resetExpressionsCalls, 2);
+  EXPECT_EQ(angle->LocalNonZeroCount(), 0);
+  EXPECT_EQ(domainLevel.LocalNonZeroCount(), 0);
+
+  for (int group : {0, 3}) {
+    EXPECT_EQ(angle->Residuals(nullptr, group, 40), 40);
+    EXPECT_EQ(angle->Jacobian(nullptr, group, 55), 55);
+  }
+  angle->HostState().residualsFailure = -5;
+  angle->HostState().jacobianFailure = -6;
+  EXPECT_EQ(angle->Residuals(nullptr, 0, 40), -5);
+  EXPECT_EQ(angle->Jacobian(nullptr, 0, 55), -6);
+}

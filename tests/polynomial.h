@@ -1,6 +1,5 @@
-// A polynomial of a given degree with all its coefficients non-zero, its
-// derivatives and its integrals, for checking stencils that should be exact
-// on it.
+// A test polynomial of a given degree, sum over m of (m + 1)·x^m, with its
+// first and second derivatives and its integrals.
 #pragma once
 
 #include <cmath>

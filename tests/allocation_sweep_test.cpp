@@ -1,0 +1,152 @@
+// The host allocator failing after n allocations, for n = 0, 1, 2, ... until a
+// run needs no more: creating a distribution and its domains, preparing them,
+// and the four equation operations. Each step either fails (a null from a
+// factory, a negative result) or gives exactly what a run with storage to
+// spare gives; retried once storage is back, the failed step and the steps
+// after it give that too. Nothing crashes and nothing leaks.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+
+#include "tests/guarded_host.h"
+#include "tests/hostile_subject.h"
+
+namespace {
+
+using hostile::Shape;
+using hostile::Subject;
+
+enum Step { kCreate, kPrepare, kSetUp, kPattern, kResiduals, kJacobian, kSteps };
+const char* const kStepNames[] = {"create", "prepare", "set-up", "pattern", "residuals", "Jacobian"};
+
+std::vector<std::uint64_t> Bits(const std::vector<double>& values) {
+  std::vector<std::uint64_t> bits;
+  for (double x : values) bits.push_back(std::bit_cast<std::uint64_t>(x));
+  return bits;
+}
+
+// What a step gave: its result and what the host can read after it.
+struct Given {
+  int result = 0;
+  std::vector<int> layout;            // per domain: last node, and each section's counts
+  std::vector<int> pattern;           // rows, then columns as positions among the entries
+  std::vector<std::uint64_t> values;  // residuals or Jacobian, bit for bit
+  bool operator==(const Given&) const = default;
+};
+
+// One subject taken through the steps.
+class Walkthrough {
+ public:
+  Walkthrough(const hostile::SubjectKind& kind, const Shape& shape) : m_kind(kind), m_shape(shape) {}
+
+  Given Do(Step step) {
+    Given given;
+    switch (step) {
+      case kCreate:
+        m_host.reset();
+        m_subject = m_kind.make(m_shape);
+        given.result = m_subject ? 0 : -1;
+        if (m_subject) m_host = std::make_unique<guarded::Host>(m_subject->Distribution());
+        break;
+      case kPrepare:
+        given.result = m_subject->Prepare();
+        for (QX_DOMAIN* domain : m_subject->Domains()) Layout(*domain, given.layout);
+        break;
+      case kSetUp: given.result = m_host->SetUpEquations(); break;
+      case kPattern:
+        given.result = m_host->JacPattern();
+        if (given.result >= 0) {
+          given.pattern = m_host->PatternRows();
+          GiveVariablesValues();
+        }
+        break;
+      case kResiduals:
+        given.result = m_host->Residuals();
+        given.values = Bits(m_host->OwnResiduals());
+        break;
+      default:
+        given.result = m_host->Jacobian();
+        given.values = Bits(m_host->OwnJacobian());
+        break;
+    }
+    if (m_host) {
+      EXPECT_TRUE(m_host->GuardsIntact()) << kStepNames[step];
+    }
+    return given;
+  }
+
+  void Release() {
+    m_host.reset();
+    m_subject.reset();
+  }
+
+ private:
+  static void Layout(QX_DOMAIN& domain, std::vector<int>& layout) {
+    layout.push_back(domain.ENDNODE.v());
+    for (int s = 1; s <= domain.NUMSECTIONS.v() && s <= 8; ++s) {
+      QX_SECTIONDATAMODEL& section = (*domain.SECTION)(s);
+      layout.insert(layout.end(), {section.NODECOUNT.v(), section.BASE.v(), section.NUMELEMENTS.v()});
+    }
+  }
+  // The same values as any other run gives its variables: by pattern entry.
+  void GiveVariablesValues() {
+    const std::vector<int>& columns = m_subject->Distribution().Registry().setupNz;
+    for (std::size_t entry = 0; entry < columns.size(); ++entry) {
+      if (auto* variable = dynamic_cast<QX_REALVARIABLE*>(tevexp::VariableById(columns[entry])))
+        variable->SetCurrentValue(0.125 * double(entry % 13) - 0.7);
+    }
+  }
+
+  const hostile::SubjectKind& m_kind;
+  Shape m_shape;
+  std::unique_ptr<Subject> m_subject;
+  std::unique_ptr<guarded::Host> m_host;
+};
+
+class AllocationSweep : public ::testing::TestWithParam<hostile::SubjectKind> {};
+
+const Shape kShapes[] = {
+    {"BFD1", 2, 2, true},
+    {"OCFE3", 2, 2, true},
+    {"CFD4", 1, 1, false},
+    {"UBFD4", 3, 2, true},
+};
+
+TEST_P(AllocationSweep, EveryStepFailsOrGivesWhatAFullRunGivesAndNothingLeaks) {
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.method);
+    std::vector<Given> reference;
+    {
+      Walkthrough run(GetParam(), shape);
+      for (int step = 0; step < kSteps; ++step) reference.push_back(run.Do(Step(step)));
+      for (int step = 0; step < kSteps; ++step) ASSERT_GE(reference[step].result, 0) << kStepNames[step];
+    }
+    for (long allowed = 0;; ++allowed) {
+      SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
+      const long live = tevexp::LiveAllocations();
+      const long made = tevexp::AllocationCount();
+      Walkthrough run(GetParam(), shape);
+      tevexp::FailAllocationsAfter(allowed);
+      int failed = kSteps;
+      for (int step = 0; step < kSteps && failed == kSteps; ++step) {
+        const Given given = run.Do(Step(step));
+        if (given.result < 0) failed = step;
+        else EXPECT_EQ(given, reference[step]) << kStepNames[step] << " succeeded with another result";
+      }
+      tevexp::ResetAllocationFailure();
+      const bool storageRanOut = tevexp::AllocationCount() - made >= allowed;
+      for (int step = failed; step < kSteps; ++step) {
+        EXPECT_EQ(run.Do(Step(step)), reference[step]) << kStepNames[step] << " retried";
+      }
+      run.Release();
+      EXPECT_EQ(tevexp::LiveAllocations(), live);
+      if (!storageRanOut || HasFailure()) break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, AllocationSweep, ::testing::ValuesIn(hostile::kSubjectKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

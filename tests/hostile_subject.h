@@ -1,0 +1,127 @@
+// A distribution and the domains it stands on, as the tests that play a
+// hostile host (random values, allocation failing) drive it. A distribution
+// joins those tests with a Subject of its own and one line in SubjectKinds().
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "distributions/dist1d/distribution1d.h"
+#include "runtime/host_driver.h"
+
+namespace hostile {
+
+// What a subject is made with: every domain gets the method, the number of
+// sections and the highest derivative; the distribution gets the integrals.
+struct Shape {
+  std::string method = "BFD1";
+  int sections = 2;
+  int order = 2;
+  bool integrals = true;
+};
+
+class Subject {
+ public:
+  virtual ~Subject() = default;
+  virtual QX_ModelType& Distribution() = 0;
+  virtual std::vector<QX_DOMAIN*> Domains() = 0;
+  // Binds the distribution to its domains, or unbinds it from them.
+  virtual void BindDomains(bool bound) = 0;
+
+  // Prepares every domain, then the distribution: the first negative result,
+  // or 0.
+  int Prepare() {
+    for (QX_DOMAIN* domain : Domains()) {
+      if (const int result = tevexp::Prepare(*domain); result < 0) return result;
+    }
+    return tevexp::Prepare(Distribution());
+  }
+
+  // The properties a host can set: those of the distribution, of its domains
+  // and of the first `sections` sections of each domain (a virtual property
+  // stands for its instance). Sections are made when missing.
+  std::vector<QX_VarParamProp*> Settable(int sections) {
+    std::vector<QX_VarParamProp*> settable;
+    AddSettable(Distribution(), settable);
+    for (QX_DOMAIN* domain : Domains()) {
+      AddSettable(*domain, settable);
+      for (int s = 1; s <= sections; ++s) AddSettable((*domain->SECTION)(s), settable);
+    }
+    return settable;
+  }
+
+ protected:
+  static void ShapeDomain(QX_DOMAIN& domain, const Shape& shape) {
+    tevexp::Fix(domain.DISCRETIZATIONMETHOD, shape.method.c_str());
+    tevexp::Fix(domain.NUMSECTIONS, shape.sections);
+    if (shape.order == 2) tevexp::Fix(domain.HIGHESTORDERDERIVATIVE, 2);
+  }
+
+ private:
+  static void AddSettable(const QX_Container& model, std::vector<QX_VarParamProp*>& settable) {
+    for (const tevexp::DeclaredProperty& property : tevexp::DeclaredProperties(model)) {
+      QX_Containable* object = property.object;
+      if (auto* reference = dynamic_cast<QX_VirtualBase*>(object)) object = reference->VirtualLink();
+      auto* type = dynamic_cast<QX_Type*>(object);
+      if (!type || !IsValueKind(type->KindName())) continue;
+      settable.push_back(type);
+    }
+  }
+  static bool IsValueKind(const std::string& kind) {
+    return kind == "integer parameter" || kind == "real parameter" || kind == "string parameter" ||
+           kind == "logical parameter" || kind == "integer set" || kind == "string set";
+  }
+};
+
+// The 1-D distribution on one domain.
+class Line : public Subject {
+ public:
+  static std::unique_ptr<Subject> Make(const Shape& shape) {
+    QX_DOMAIN* domain = DOMAINFactory();
+    QX_DISTRIBUTION1D* dist = DISTRIBUTION1DFactory();
+    if (!domain || !dist) {
+      if (domain) domain->Release();
+      if (dist) dist->Release();
+      return nullptr;
+    }
+    return std::unique_ptr<Subject>(new Line(domain, dist, shape));
+  }
+  ~Line() override {
+    m_dist->Release();
+    m_domain->Release();
+  }
+
+  QX_ModelType& Distribution() override { return *m_dist; }
+  std::vector<QX_DOMAIN*> Domains() override { return {m_domain}; }
+  void BindDomains(bool bound) override { tevexp::Bind(m_dist->XDOMAIN, bound ? m_domain : nullptr); }
+
+ private:
+  Line(QX_DOMAIN* domain, QX_DISTRIBUTION1D* dist, const Shape& shape) : m_domain(domain), m_dist(dist) {
+    ShapeDomain(*domain, shape);
+    BindDomains(true);
+    if (shape.integrals) tevexp::Fix(dist->INTEGRALS, "idx");
+  }
+
+  QX_DOMAIN* m_domain;
+  QX_DISTRIBUTION1D* m_dist;
+};
+
+// Makes a subject from the factories; null, with nothing left behind, when a
+// factory has no storage.
+struct SubjectKind {
+  const char* name;
+  std::unique_ptr<Subject> (*make)(const Shape&);
+};
+
+inline void PrintTo(const SubjectKind& kind, std::ostream* out) { *out << kind.name; }
+
+inline const SubjectKind kSubjectKinds[] = {
+    {"Distribution1D", &Line::Make},
+};
+
+inline const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2",
+                                       "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"};
+
+}  // namespace hostile
