@@ -91,6 +91,25 @@ TEST_F(Distribution3DGuardedSlots, AWalkThatMeetsFewerInstancesThanRegisteredFai
   EXPECT_TRUE(GuardsHold(residuals) && GuardsHold(jacobian));
 }
 
+// Three domains each well inside a domain's limits whose box is not: every
+// operation refuses it at once, before any instance.
+TEST(Distribution3DLimits, ABoxOfMoreNodesThanADomainMayHoldIsRefused) {
+  const AxisSetup axis{.intervals = 128};
+  Grid grid({.axes = {axis, axis, axis}, .integrals = dist3d::kAllIntegrals});
+  ASSERT_EQ(grid.EndNode(dist3d::kX), 128);
+  EXPECT_EQ(grid.problem.SetUpEquations(), qx::kBeyondLayoutLimits);
+  EXPECT_EQ(grid.dist->Registry().setupEquations, 0);
+  std::vector<double> values(16, 0.0);
+  EXPECT_LT(grid.dist->Residuals(values.data(), 0, 0), 0);
+  EXPECT_LT(grid.dist->Jacobian(values.data(), 0, 0), 0);
+
+  // A box within the limits is walked; its domains' interiors count too.
+  Grid small({.axes = {axis, AxisSetup{.intervals = 2}, AxisSetup{.intervals = 2}}});
+  EXPECT_GT(small.problem.SetUpEquations(), 0);
+  tevexp::Fix(small.Domain(dist3d::kY).INTERIOR, QX_IntSetValue(1, 200000));
+  EXPECT_EQ(small.problem.SetUpEquations(), qx::kBeyondLayoutLimits);
+}
+
 // Sets up, patterns and evaluates a grid; every pass keeps to the counts it
 // registered and agrees with the expression lists.
 void ExpectConsistentPasses(Grid& grid) {
