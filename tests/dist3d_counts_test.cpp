@@ -122,7 +122,7 @@ TEST(Distribution3DCounts, CrossLoopsNestAsEachGroupDeclares) {
 // ---- Worked counts ----------------------------------------------------------------
 
 // The cross domains of the worked counts: two intervals, interior {1}.
-constexpr AxisSetup kSmallCross{.intervals = 2};
+const AxisSetup kSmallCross{.intervals = 2};
 
 struct WorkedCount {
   int group;
