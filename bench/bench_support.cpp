@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,7 @@ void Fixture::Register(QX_ModelType* model, int nodeCount, std::size_t heapBefor
   bytesPerNode = (double(HeapInUse() - heapBefore) - sizeof(double) * equations) / nodes;
   problem.JacPattern();
   entries = problem.PatternEntryCount();
-  flatValues.assign(entries, 0.0);
+  flatValues.assign(std::max(std::max(entries, equations), 0), 0.0);
 }
 
 void Fixture::VerifyFlatMatchesLibrary(const std::string& grid) {

@@ -3,6 +3,7 @@
 // (BFD2, CFD4, OCFE3), both derivative orders 2 and every integral ("idx",
 // "idy", "idxdy"), beside its flat loop.
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/flat_plane.h"
