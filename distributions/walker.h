@@ -13,7 +13,9 @@
 // every loop stops as soon as the renderer has stopped (a refused write).
 #pragma once
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
@@ -76,6 +78,7 @@ template <class Layout, class Renderer>
 class Walk {
  public:
   using Model = typename Layout::Model;
+  static constexpr int kAxes = static_cast<int>(std::size(Layout::kDomains));
 
   Walk(Model& model, Renderer& renderer, int group) : model(model), renderer(renderer), group(group) {}
 
@@ -92,6 +95,26 @@ class Walk {
   Bound UsedOrder(int axis) { return Read(*(model.*Layout::kUsedOrders[axis])); }
   Bound DeclaredOrder(int axis) { return Read(*(model.*Layout::kDeclaredOrders[axis])); }
   bool IntegralWanted(const char* code) { return SetContainsName(code, Read(*(model.*Layout::kIntegrals))) != 0; }
+
+  // The longest loop along an axis that a laid-out domain can give: its nodes.
+  // A section whose node or element loop is longer holds values its domain
+  // did not lay out.
+  Bound NodesAlong(int axis) { return std::min<Bound>(EndNode(axis) + 1, kMaxNodes); }
+
+  // Whether the grid of the distribution's domains holds more nodes than one
+  // domain may lay out, counting along each axis the larger of its node range
+  // and its INTERIOR set: each loop keeps to one domain's limits, their product
+  // would not.
+  bool BeyondLayoutLimits() {
+    Bound nodes = 1;
+    for (int axis = 0; axis < kAxes; ++axis) {
+      QX_DOMAIN& domain = Domain(axis);
+      const Bound interior = Bound(Read(*domain.INTERIOR).SetSize()) + 2;
+      nodes *= std::max<Bound>({1, EndNode(axis) + 1, interior});
+      if (nodes > kMaxNodes) return true;
+    }
+    return false;
+  }
 
   // The section's first node and its number of intervals.
   Bound Base(int axis) { return Read(*Section(axis, cursor.section).BASE); }
@@ -319,7 +342,7 @@ struct Elements {
   template <int First, class S, class W>
   static void Run(W& w) {
     const int s = w.cursor.section;
-    ForRange(w, 1, w.Read(*w.Section(S::kAxis, s).NUMELEMENTS), kMaxNodes, [&](int e) {
+    ForRange(w, 1, w.Read(*w.Section(S::kAxis, s).NUMELEMENTS), w.NodesAlong(S::kAxis), [&](int e) {
       const Bound base = w.Read(*w.Section(S::kAxis, s).BASE);
       const Bound polypoints = w.Read(*w.Domain(S::kAxis).NUMPOLYPOINTS);
       w.cursor.elementStart = static_cast<int>(base + (e - 1) * (polypoints + 1));
@@ -421,7 +444,8 @@ struct OverNodes {
   static constexpr int kSites = 1;
   template <int First, class S, class W>
   static void Run(W& w) {
-    ForRange(w, w.Base(S::kAxis) + Lo, w.End(S::kAxis) + Hi, kMaxNodes, [&](int n) { Emit<First, S, Tree>(w, n); });
+    ForRange(w, w.Base(S::kAxis) + Lo, w.End(S::kAxis) + Hi, w.NodesAlong(S::kAxis),
+             [&](int n) { Emit<First, S, Tree>(w, n); });
   }
 };
 
@@ -492,6 +516,7 @@ struct Table {
   template <class Layout, class Renderer>
   static void WalkGroup(typename Layout::Model& model, int group, Renderer& renderer) {
     Walk<Layout, Renderer> w(model, renderer, group);
+    if (w.BeyondLayoutLimits()) return w.Stop(kBeyondLayoutLimits);
     Dispatch(w, group, std::make_index_sequence<kGroups>{});
   }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "distributions/dist1d/distribution1d.h"
+#include "distributions/dist2d/distribution2d.h"
+#include "distributions/dist3d/distribution3d.h"
 #include "runtime/host_driver.h"
 
 namespace hostile {
@@ -108,6 +110,64 @@ class Line : public Subject {
   QX_DISTRIBUTION1D* m_dist;
 };
 
+// A 2-D or 3-D distribution on domains of the fewest intervals their method
+// allows per section, so that sweeps over every allocation stay quick.
+template <class Dist, Dist* (*Factory)(), int Axes>
+class Grid : public Subject {
+ public:
+  static std::unique_ptr<Subject> Make(const Shape& shape) {
+    Dist* dist = Factory();
+    std::vector<QX_DOMAIN*> domains;
+    for (int axis = 0; axis < Axes; ++axis) domains.push_back(DOMAINFactory());
+    bool made = dist != nullptr;
+    for (QX_DOMAIN* domain : domains) made = made && domain != nullptr;
+    if (!made) {
+      if (dist) dist->Release();
+      for (QX_DOMAIN* domain : domains) {
+        if (domain) domain->Release();
+      }
+      return nullptr;
+    }
+    std::unique_ptr<Grid> grid(new Grid(dist, domains, shape));
+    // A spacing that could not be given (its instance could not be made) is a
+    // creation that failed.
+    if (!grid->m_spaced) return nullptr;
+    return grid;
+  }
+  ~Grid() override {
+    m_dist->Release();
+    for (QX_DOMAIN* domain : m_domains) domain->Release();
+  }
+
+  QX_ModelType& Distribution() override { return *m_dist; }
+  std::vector<QX_DOMAIN*> Domains() override { return m_domains; }
+  void BindDomains(bool bound) override {
+    QX_External<QX_DOMAIN>* references[] = {&m_dist->XDOMAIN, &m_dist->YDOMAIN, ZDomain()};
+    for (int axis = 0; axis < Axes; ++axis) tevexp::Bind(*references[axis], bound ? m_domains[axis] : nullptr);
+  }
+
+ private:
+  Grid(Dist* dist, std::vector<QX_DOMAIN*> domains, const Shape& shape) : m_dist(dist), m_domains(std::move(domains)) {
+    for (QX_DOMAIN* domain : m_domains) {
+      ShapeDomain(*domain, shape);
+      m_spaced = tevexp::Fix(*domain->SPACINGPREFERENCE, 100.0) && m_spaced;
+    }
+    BindDomains(true);
+    if (shape.integrals) {
+      const char* codes = Axes == 2 ? "idx\"idy\"idxdy\"" : "idx\"idy\"idz\"idxdy\"idxdz\"idydz\"idxdydz\"";
+      tevexp::Fix(dist->INTEGRALS, QX_StrSetValue(codes));
+    }
+  }
+  QX_External<QX_DOMAIN>* ZDomain() {
+    if constexpr (Axes == 3) return &m_dist->ZDOMAIN;
+    return nullptr;
+  }
+
+  Dist* m_dist;
+  std::vector<QX_DOMAIN*> m_domains;
+  bool m_spaced = true;
+};
+
 // Makes a subject from the factories; null, with nothing left behind, when a
 // factory has no storage.
 struct SubjectKind {
@@ -119,6 +179,8 @@ inline void PrintTo(const SubjectKind& kind, std::ostream* out) { *out << kind.n
 
 inline const SubjectKind kSubjectKinds[] = {
     {"Distribution1D", &Line::Make},
+    {"Distribution2D", &Grid<QX_DISTRIBUTION2D, &DISTRIBUTION2DFactory, 2>::Make},
+    // {"Distribution3D", &Grid<QX_DISTRIBUTION3D, &DISTRIBUTION3DFactory, 3>::Make},
 };
 
 inline const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2",

@@ -69,26 +69,35 @@ struct AfterPattern {
   std::function<void(Subject&)> change;  // what the host changes after JacPattern
 };
 
+// Every domain changes alike, so that the group a pass asks for, whichever
+// axis it works along, meets the change.
+template <class Change>
+void EveryDomain(Subject& subject, Change&& change) {
+  for (QX_DOMAIN* domain : subject.Domains()) change(*domain);
+}
+
 std::vector<AfterPattern> Changes() {
   std::vector<AfterPattern> changes;
   for (int count : {100'000, 3'000'000, INT_MAX}) {
     const std::string n = std::to_string(count);
     changes.push_back({"NUMSECTIONS " + n, Full("BFD1"),
-                       [=](Subject& s) { tevexp::Fix(FirstDomain(s).NUMSECTIONS, count); }});
+                       [=](Subject& s) { EveryDomain(s, [&](QX_DOMAIN& d) { tevexp::Fix(d.NUMSECTIONS, count); }); }});
     changes.push_back({"NODECOUNT " + n, Full("BFD1"),
-                       [=](Subject& s) { tevexp::Fix(Section(FirstDomain(s), 1).NODECOUNT, count); }});
+                       [=](Subject& s) { EveryDomain(s, [&](QX_DOMAIN& d) { tevexp::Fix(Section(d, 1).NODECOUNT, count); }); }});
     for (const char* method : {"BFD2", "OCFE3"}) {
       changes.push_back({std::string(method) + " NUMELEMENTS " + n, Full(method),
-                         [=](Subject& s) { tevexp::Fix(Section(FirstDomain(s), 2).NUMELEMENTS, count); }});
+                         [=](Subject& s) { EveryDomain(s, [&](QX_DOMAIN& d) { tevexp::Fix(Section(d, 2).NUMELEMENTS, count); }); }});
     }
   }
   changes.push_back({"NUMSECTIONS 1, prepared again", Full("BFD1"), [](Subject& s) {
-                       tevexp::Fix(FirstDomain(s).NUMSECTIONS, 1);
-                       tevexp::Prepare(FirstDomain(s));
+                       EveryDomain(s, [](QX_DOMAIN& d) {
+                         tevexp::Fix(d.NUMSECTIONS, 1);
+                         tevexp::Prepare(d);
+                       });
                      }});
   changes.push_back({"domains unbound", Full("BFD1"), [](Subject& s) { s.BindDomains(false); }});
   changes.push_back({"OCFE2 one element fewer", Full("OCFE2"),
-                     [](Subject& s) { tevexp::Fix(Section(FirstDomain(s), 2).NUMELEMENTS, 3); }});
+                     [](Subject& s) { EveryDomain(s, [](QX_DOMAIN& d) { tevexp::Fix(Section(d, 2).NUMELEMENTS, 3); }); }});
   return changes;
 }
 

@@ -1,0 +1,9 @@
+// The benchmark suites, one per distribution: each registers its grids.
+#pragma once
+
+namespace bench {
+
+void RegisterDistribution1D();
+void RegisterDistribution2D();
+
+}  // namespace bench
