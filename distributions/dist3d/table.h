@@ -18,14 +18,9 @@
 // derivatives along every axis.
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
-
 #include "distributions/dist3d/distribution3d.h"
 #include "distributions/methods.h"
 #include "distributions/walker.h"
-#include "domains/layout_limits.h"
-#include "framework/failures.h"
 
 namespace qx::dist3d {
 
@@ -270,29 +265,11 @@ static_assert(Table::FirstSite(8) == 13 && Table::FirstSite(11) == 32 && Table::
               Table::FirstSite(26) == 199 && Table::FirstSite(29) == 254 && Table::FirstSite(32) == 283 &&
               Table::FirstSite(35) == 325 && Table::FirstSite(38) == 380);
 
-// Whether the box holds more nodes than one domain may lay out, counting
-// along each axis the larger of its node range and its interior set. Each
-// loop of the walk keeps to a domain's limits; their product would not, and
-// a walk over such a box takes hours or all memory.
-template <class Renderer>
-bool BoxBeyondLayoutLimits(Model& model, Renderer& renderer) {
-  std::int64_t nodes = 1;
-  for (QX_External<QX_DOMAIN> Model::*reference : Layout::kDomains) {
-    QX_DOMAIN& domain = *(model.*reference);
-    const std::int64_t range = std::int64_t(renderer.Read(*domain.ENDNODE)) + 1;
-    const std::int64_t interior = std::int64_t(renderer.Read(*domain.INTERIOR).SetSize()) + 2;
-    nodes *= std::max<std::int64_t>({1, range, interior});
-    if (nodes > kMaxNodes) return true;
-  }
-  return false;
-}
-
 }  // namespace qx::dist3d
 
 // One translation unit per renderer instantiates the walk (walk_*.cpp): the
 // table is heavy to instantiate.
 template <class Renderer>
 void QX_DISTRIBUTION3D::WalkGroup(int group, Renderer& renderer) {
-  if (qx::dist3d::BoxBeyondLayoutLimits(*this, renderer)) return renderer.Stop(qx::kBeyondLayoutLimits);
   qx::dist3d::Table::WalkGroup<qx::dist3d::Layout>(*this, group, renderer);
 }
