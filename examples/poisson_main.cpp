@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "distributions/dist1d/distribution1d.h"
+#include "examples/command_line.h"
+#include "examples/convergence_check.h"
 #include "examples/poisson_model.h"
 #include "examples/sparse_newton.h"
 #include "runtime/host_driver.h"
@@ -32,22 +34,23 @@ double Source(double x) { return std::exp(x) * (4.0 * std::cos(2.0 * x) - 3.0 * 
 
 struct Method {
   const char* code;
-  // The order the error of u should fall at; 0 for the collocation methods,
-  // whose five-digit weights stop the error at a floor instead.
+  // The order the error of u should fall at with --check; 0 for OCFE3 and
+  // OCFE4, whose five-digit weights stop the error at a floor instead.
   double order;
 };
 constexpr Method kMethods[] = {{"BFD1", 1}, {"BFD2", 2}, {"FFD1", 1}, {"FFD2", 2},  {"CFD2", 2},
                                {"CFD4", 4}, {"UBFD4", 3}, {"OCFE2", 2}, {"OCFE3", 0}, {"OCFE4", 0}};
-// What the collocation methods must reach on some grid with --check.
-constexpr double kCollocationFloor = 1e-5;
-// How far below the expected order an observed order may fall with --check.
-constexpr double kOrderSlack = 0.2;
+
+// The finest grid: beyond about 1e5 nodes the solve takes seconds and hundreds
+// of megabytes per grid and rounding swamps the errors (at 1e6 nodes OCFE4
+// takes 3 GB and Newton no longer settles).
+constexpr double kMostIntervals = 1e5;
 
 struct Options {
   std::vector<const Method*> methods;
   int sections = 2;
   int intervals = 16;  // per section on the coarsest grid
-  int levels = 4;     // grids, each with twice the intervals of the one before
+  int levels = 4;      // grids, each with twice the intervals of the one before
   bool check = false;
 };
 
@@ -59,12 +62,10 @@ template <class T>
 using Held = std::unique_ptr<T, Release>;
 
 struct Solution {
-  int nodes = 0;
+  GridError grid;
   int equations = 0;
   int unknowns = 0;
   int iterations = 0;
-  double spacing = 0.0;  // mean node spacing
-  double error = 0.0;    // largest |u - exact| over the nodes
   std::string failure;
 };
 
@@ -105,10 +106,10 @@ Solution SolveOnGrid(const char* method, int sections, int intervalsPerSection) 
     return solution;
   }
   SparseNewton newton(problem);
-  solution.nodes = end + 1;
+  solution.grid.nodes = end + 1;
   solution.equations = newton.Equations();
   solution.unknowns = newton.Unknowns();
-  solution.spacing = 1.0 / end;
+  solution.grid.spacing = 1.0 / end;
   const SparseNewton::Outcome outcome = newton.Solve();
   solution.iterations = outcome.iterations;
   if (!outcome.converged) {
@@ -117,137 +118,115 @@ Solution SolveOnGrid(const char* method, int sections, int intervalsPerSection) 
   }
   for (int i = 0; i <= end; ++i) {
     const double x = (*domain->VALUE)(i).v();
-    solution.error = std::fmax(solution.error, std::fabs((*u->VALUE)(i).fv() - Exact(x)));
+    solution.grid.error = std::fmax(solution.grid.error, std::fabs((*u->VALUE)(i).fv() - Exact(x)));
   }
   return solution;
 }
 
-// Prints the method's rows; false when --check finds the method short of its
-// expectation.
+// Prints the method's rows and, with --check, its verdict; false when the
+// check fails.
 bool Study(const Method& method, const Options& options) {
-  bool ok = true;
-  double best = INFINITY;
-  double lastOrder = NAN;
-  const Solution* previous = nullptr;
-  std::vector<Solution> solutions;
-  solutions.reserve(static_cast<std::size_t>(options.levels));
+  std::vector<GridError> grids;
   for (int level = 0; level < options.levels; ++level) {
-    solutions.push_back(SolveOnGrid(method.code, options.sections, options.intervals << level));
-    const Solution& s = solutions.back();
-    std::printf("%-6s %8d %9d %7d ", method.code, s.nodes, s.unknowns, s.iterations);
+    const Solution s = SolveOnGrid(method.code, options.sections, options.intervals << level);
+    std::printf("%-6s %8d %9d %7d ", method.code, s.grid.nodes, s.unknowns, s.iterations);
     if (!s.failure.empty()) {
       std::printf("  %s\n", s.failure.c_str());
-      ok = false;
-      break;
-    }
-    std::printf("%16.3e", s.error);
-    if (previous && previous->error > 0.0 && s.error > 0.0 && previous->spacing != s.spacing) {
-      lastOrder = std::log(previous->error / s.error) / std::log(previous->spacing / s.spacing);
-      std::printf("  %6.2f", lastOrder);
-    } else {
-      std::printf("  %6s", "-");
-    }
-    std::printf("\n");
-    best = std::fmin(best, s.error);
-    previous = &s;
-  }
-  if (!options.check || !ok) return ok;
-  if (method.order > 0) {
-    if (!(lastOrder >= method.order - kOrderSlack)) {
-      std::printf("%-6s order %.2f on the finest grids, expected %.0f\n", method.code, lastOrder, method.order);
+      if (options.check) std::printf("%-6s check FAILED: grid %d: %s\n", method.code, level + 1, s.failure.c_str());
       return false;
     }
-  } else if (!(best <= kCollocationFloor)) {
-    std::printf("%-6s smallest error %.3e, expected at most %.0e\n", method.code, best, kCollocationFloor);
-    return false;
+    std::printf("%16.3e", s.grid.error);
+    const double order = grids.empty() ? NAN : ObservedOrder(grids.back(), s.grid);
+    if (std::isnan(order)) std::printf("  %6s\n", "-");
+    else std::printf("  %6.2f\n", order);
+    grids.push_back(s.grid);
   }
-  return true;
+  if (!options.check) return true;
+  const CheckResult result = CheckConvergence(method.order, grids, options.sections);
+  static const char* const kVerdicts[] = {"check held", "not checked", "check FAILED"};
+  std::printf("%-6s %s: %s\n", method.code, kVerdicts[static_cast<int>(result.verdict)], result.reason.c_str());
+  return result.verdict != Verdict::Failed;
 }
 
-bool ParseCount(const char* text, int lo, int hi, int& out) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || value < lo || value > hi) return false;
-  out = static_cast<int>(value);
-  return true;
+std::string MethodList() {
+  std::string list;
+  for (const Method& m : kMethods) {
+    if (!list.empty()) list += ' ';
+    list += m.code;
+  }
+  return list;
 }
 
-bool ParseMethods(const char* text, std::vector<const Method*>& out) {
-  out.clear();
-  std::string list = text ? text : "";
+// Method codes separated by commas, in any letter case.
+std::string TakeMethods(const std::string& text, std::vector<const Method*>& out) {
+  std::vector<const Method*> chosen;
   std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t comma = std::min(list.find(',', start), list.size());
-    const std::string code = list.substr(start, comma - start);
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string code = text.substr(start, comma - start);
     const Method* found = nullptr;
     for (const Method& m : kMethods) {
       if (strcasecmp(m.code, code.c_str()) == 0) found = &m;
     }
-    if (!found) return false;
-    out.push_back(found);
+    if (!found) return "allowed are codes from " + MethodList() + ", separated by commas";
+    chosen.push_back(found);
     start = comma + 1;
   }
-  return !out.empty();
+  out = chosen;
+  return "";
 }
 
-void Usage(const char* program) {
-  std::printf(
-      "usage: %s [--method CODE[,CODE...]] [--sections N] [--intervals N] [--levels N] [--check]\n"
-      "  --method     BFD1 BFD2 FFD1 FFD2 CFD2 CFD4 UBFD4 OCFE2 OCFE3 OCFE4 (default: all)\n"
-      "  --sections   sections of the domain, 1 to 64 (default 2)\n"
-      "  --intervals  node intervals per section on the coarsest grid, 2 to 100000 (default 16);\n"
-      "               the layout rounds them up to whole elements of the method\n"
-      "  --levels     grids, each twice as fine as the one before, 1 to 10 (default 4)\n"
-      "  --check      exit with status 1 unless every method converges as expected\n",
-      program);
+std::vector<cli::Option> OptionTable(Options& options) {
+  return {
+      {"--method", "CODE[,CODE...]", MethodList() + " (default: all)",
+       [&options](const std::string& value) { return TakeMethods(value, options.methods); }},
+      {"--sections", "N", "sections of the domain, 1 to 64 (default 2)", cli::WholeNumber(options.sections, 1, 64)},
+      {"--intervals", "N",
+       "node intervals per section on the coarsest grid, 2 to 100000 (default 16);\n"
+       "the layout rounds them up to whole elements of the method",
+       cli::WholeNumber(options.intervals, 2, 100000)},
+      {"--levels", "N", "grids, each twice as fine as the one before, 1 to 10 (default 4)",
+       cli::WholeNumber(options.levels, 1, 10)},
+      {"--check", "",
+       "exit with status 1 when a method's errors contradict its order (or, for\n"
+       "OCFE3 and OCFE4, their decimal floor); grids too coarse to tell, or\n"
+       "at rounding, are reported and not counted against it",
+       cli::Switch(options.check)},
+  };
 }
 
-bool Parse(int argc, char** argv, Options& options) {
-  for (const Method& m : kMethods) options.methods.push_back(&m);
-  for (int i = 1; i < argc; ++i) {
-    const std::string flag = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    bool good = true;
-    if (flag == "--check") {
-      options.check = true;
-      continue;
-    } else if (flag == "--method") {
-      good = ParseMethods(value, options.methods);
-    } else if (flag == "--sections") {
-      good = ParseCount(value, 1, 64, options.sections);
-    } else if (flag == "--intervals") {
-      good = ParseCount(value, 2, 100000, options.intervals);
-    } else if (flag == "--levels") {
-      good = ParseCount(value, 1, 10, options.levels);
-    } else {
-      good = false;
-    }
-    if (!good) {
-      std::fprintf(stderr, "%s: bad option %s%s%s\n", argv[0], argv[i], value ? " " : "", value ? value : "");
-      return false;
-    }
-    ++i;
-  }
-  // The finest grid stays within a few million nodes.
-  if (double(options.sections) * options.intervals * std::ldexp(1.0, options.levels - 1) > 4e6) {
-    std::fprintf(stderr, "%s: the finest grid would exceed 4e6 nodes\n", argv[0]);
-    return false;
-  }
-  return true;
+int Refuse(const char* program, const std::string& why, const std::vector<cli::Option>& table) {
+  std::fprintf(stderr, "%s: %s\n", program, why.c_str());
+  cli::PrintUsage(stderr, program, table);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line by line also into a pipe, so that a long run shows its progress.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Options options;
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    Usage(argv[0]);
-    return 0;
+  for (const Method& m : kMethods) options.methods.push_back(&m);
+  const std::vector<cli::Option> table = OptionTable(options);
+  std::string error;
+  switch (cli::Read(argc, argv, table, error)) {
+    case cli::Outcome::Help:
+      cli::PrintUsage(stdout, argv[0], table);
+      return 0;
+    case cli::Outcome::Error:
+      return Refuse(argv[0], error, table);
+    case cli::Outcome::Run:
+      break;
   }
-  if (!Parse(argc, argv, options)) {
-    Usage(argv[0]);
-    return 2;
+  const double finest = double(options.sections) * options.intervals * std::ldexp(1.0, options.levels - 1);
+  if (finest > kMostIntervals) {
+    return Refuse(argv[0],
+                  "the finest grid would have " + std::to_string(static_cast<long long>(finest)) +
+                      " node intervals; allowed are at most " +
+                      std::to_string(static_cast<long long>(kMostIntervals)) +
+                      " (sections x intervals x 2^(levels-1))",
+                  table);
   }
   // The host keeps counts only; names and expression lists are not needed here.
   QX_ModelType::s_keepDetails = false;
