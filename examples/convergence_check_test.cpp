@@ -55,4 +55,25 @@ TEST(ConvergenceCheck, VerdictsAndTheirReasons) {
   }
 }
 
+// A method with a decimal floor falls at its order until its error is within
+// the floor; pairs of grids near the floor show no order.
+TEST(ConvergenceCheck, AMethodWithAFloorHoldsAtItsOrderOrWithinItsFloor) {
+  Expectations withFloor;
+  withFloor.floor = kCollocationFloor;
+  std::vector<GridError> nearFloor = Refined(32, 2, 3);
+  nearFloor[0].error = 3e-4;
+  nearFloor[1].error = 5e-5;
+  const Case cases[] = {
+      {"falling at its order above the floor", 3, Refined(32, 3, 3, 100.0), Verdict::Held, "order 3.00"},
+      {"falling too slowly above the floor", 3, Refined(32, 3, 1, 100.0), Verdict::Failed, "order 1.00"},
+      {"within the floor", 3, Refined(32, 3, 3, 0.1), Verdict::Held, "within the decimal floor"},
+      {"near the floor", 3, nearFloor, Verdict::NotChecked, "ten times the decimal floor"},
+  };
+  for (const Case& c : cases) {
+    const CheckResult result = CheckConvergence(c.expectedOrder, c.grids, 1, withFloor);
+    EXPECT_EQ(result.verdict, c.verdict) << c.what << ": " << result.reason;
+    EXPECT_NE(result.reason.find(c.reasonHolds), std::string::npos) << c.what << ": " << result.reason;
+  }
+}
+
 }  // namespace

@@ -1,13 +1,14 @@
-// The example host program: solves u'' = f on [0, 1] with u given at both
-// ends, on a domain of one or more sections under each discretization method,
-// and prints the error against the exact solution on refined grids with the
-// observed order of convergence.
+// The example host program: solves a boundary-value problem with u given on
+// the boundary, on a line (u'' = f on [0, 1]), a rectangle or a box (the
+// Laplacian of u equals f on the unit square or cube), under each
+// discretization method, and prints the error against the exact solution on
+// refined grids with the observed order of convergence.
 //
-// It plays the host through the stand-in runtime: creates a domain and a 1-D
-// distribution through their factories, fixes the method, sections, node
-// spacing and derivative order, runs the assignments, adds its own model of
-// the differential equation and the end conditions, registers every equation,
-// and solves with Newton's method on the assembled sparse Jacobian.
+// It plays the host through the stand-in runtime: creates the domains and the
+// distribution through their factories, fixes each domain's method, sections,
+// node spacing and derivative order, runs the assignments, adds its own model
+// of the differential equation and the boundary values, registers every
+// equation, and solves with Newton's method on the assembled sparse Jacobian.
 #include <strings.h>
 
 #include <algorithm>
@@ -15,124 +16,91 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "distributions/dist1d/distribution1d.h"
 #include "examples/command_line.h"
 #include "examples/convergence_check.h"
-#include "examples/poisson_model.h"
-#include "examples/sparse_newton.h"
+#include "examples/poisson_solve.h"
 #include "runtime/host_driver.h"
 
 namespace {
 
-// The exact solution and its second derivative.
-double Exact(double x) { return std::exp(x) * std::sin(2.0 * x); }
-double Source(double x) { return std::exp(x) * (4.0 * std::cos(2.0 * x) - 3.0 * std::sin(2.0 * x)); }
-
 struct Method {
   const char* code;
-  // The order the error of u should fall at with --check; 0 for OCFE3 and
-  // OCFE4, whose five-digit weights stop the error at a floor instead.
+  // The order the error of u falls at with --check.
   double order;
+  // OCFE3 and OCFE4: their five-digit weights stop the error at a decimal
+  // floor, which fine grids reach.
+  bool floor;
 };
-constexpr Method kMethods[] = {{"BFD1", 1}, {"BFD2", 2}, {"FFD1", 1}, {"FFD2", 2},  {"CFD2", 2},
-                               {"CFD4", 4}, {"UBFD4", 3}, {"OCFE2", 2}, {"OCFE3", 0}, {"OCFE4", 0}};
+constexpr Method kMethods[] = {{"BFD1", 1, false},  {"BFD2", 2, false},  {"FFD1", 1, false}, {"FFD2", 2, false},
+                               {"CFD2", 2, false},  {"CFD4", 4, false},  {"UBFD4", 3, false}, {"OCFE2", 2, false},
+                               {"OCFE3", 3, true}, {"OCFE4", 3, true}};
 
 // The finest grid: beyond about 1e5 nodes the solve takes seconds and hundreds
 // of megabytes per grid and rounding swamps the errors (at 1e6 nodes OCFE4
 // takes 3 GB and Newton no longer settles).
-constexpr double kMostIntervals = 1e5;
+constexpr double kMostNodes = 1e5;
+
+// The methods of one study, one per axis.
+using Combination = std::vector<const Method*>;
 
 struct Options {
-  std::vector<const Method*> methods;
-  int sections = 2;
-  int intervals = 16;  // per section on the coarsest grid
-  int levels = 4;      // grids, each with twice the intervals of the one before
+  int axes = 1;
+  std::vector<Combination> studies;  // empty: the defaults for the axes
+  int sections = 0;   // 0: the default for the axes
+  int intervals = 0;  // per section on the coarsest grid; 0: the default for the axes
+  int levels = 0;     // grids, each with twice the intervals of the one before; 0: the default
   bool check = false;
 };
 
-// Releases a host object as the host does.
-struct Release {
-  void operator()(QX_PtrVectorObject* object) const { object->Release(); }
+// Per number of axes: the grids a study runs by default (a box of 17^3 nodes
+// takes the sparse LU about a second; 33^3 nodes take minutes), and from how
+// many node intervals per section the errors of this problem show their order
+// (measured for every method; on coarser grids the orders of the second-order
+// methods on several sections still wander).
+struct AxesDefaults {
+  int sections;
+  int intervals;
+  int levels;
+  double asymptoticIntervals;
 };
-template <class T>
-using Held = std::unique_ptr<T, Release>;
+constexpr AxesDefaults kDefaults[] = {{2, 16, 4, 32}, {2, 8, 3, 16}, {1, 8, 2, 8}};
 
-struct Solution {
-  GridError grid;
-  int equations = 0;
-  int unknowns = 0;
-  int iterations = 0;
-  std::string failure;
-};
+// Every method on every axis, then combinations of methods on different axes.
+std::vector<Combination> DefaultStudies(int axes);
 
-Solution SolveOnGrid(const char* method, int sections, int intervalsPerSection) {
-  Held<QX_DOMAIN> domain(DOMAINFactory());
-  Held<QX_DISTRIBUTION1D> u(DISTRIBUTION1DFactory());
-  Held<QX_POISSON1D> poisson(qx::CreateForHost<QX_POISSON1D>());
-  Solution solution;
-  if (!domain || !u || !poisson) {
-    solution.failure = "out of memory";
-    return solution;
-  }
-
-  // The domain: method, sections and spacing fixed from outside, the layout
-  // laid out by its assignments (twice, as a host runs them until they settle).
-  tevexp::Fix(domain->DISCRETIZATIONMETHOD, method);
-  tevexp::Fix(domain->NUMSECTIONS, sections);
-  tevexp::Fix(domain->HIGHESTORDERDERIVATIVE, 2);
-  tevexp::Fix(*domain->SPACINGPREFERENCE, 1.0 / (double(sections) * intervalsPerSection));
-  tevexp::Prepare(*domain);
-
-  // The distribution over it, with every block of equations.
-  tevexp::Bind(u->XDOMAIN, domain.get());
-  tevexp::Fix(u->INTEGRALS, "idx");
-  tevexp::Prepare(*u);
-
-  // The host's own equations on it.
-  tevexp::Bind(poisson->U, u.get());
-  const int end = domain->ENDNODE.v();
-  tevexp::Fix(poisson->LEFTVALUE, Exact((*domain->VALUE)(0).v()));
-  tevexp::Fix(poisson->RIGHTVALUE, Exact((*domain->VALUE)(end).v()));
-  poisson->source = Source;
-  tevexp::Prepare(*poisson);
-
-  tevexp::Problem problem({u.get(), poisson.get()});
-  if (problem.SetUpEquations() < 0 || problem.JacPattern() < 0) {
-    solution.failure = "equation set-up failed";
-    return solution;
-  }
-  SparseNewton newton(problem);
-  solution.grid.nodes = end + 1;
-  solution.equations = newton.Equations();
-  solution.unknowns = newton.Unknowns();
-  solution.grid.spacing = 1.0 / end;
-  const SparseNewton::Outcome outcome = newton.Solve();
-  solution.iterations = outcome.iterations;
-  if (!outcome.converged) {
-    solution.failure = outcome.failure;
-    return solution;
-  }
-  for (int i = 0; i <= end; ++i) {
-    const double x = (*domain->VALUE)(i).v();
-    solution.grid.error = std::fmax(solution.grid.error, std::fabs((*u->VALUE)(i).fv() - Exact(x)));
-  }
-  return solution;
+std::string Label(const Combination& methods) {
+  std::string label;
+  for (const Method* m : methods) label += (label.empty() ? "" : "/") + std::string(m->code);
+  return label;
 }
 
-// Prints the method's rows and, with --check, its verdict; false when the
+bool HasFloor(const Combination& methods) {
+  return std::any_of(methods.begin(), methods.end(), [](const Method* m) { return m->floor; });
+}
+
+// The order the combination's error falls at: that of its lowest-order method.
+double OrderOf(const Combination& methods) {
+  double order = methods.front()->order;
+  for (const Method* m : methods) order = std::min(order, m->order);
+  return order;
+}
+
+// Prints the study's rows and, with --check, its verdict; false when the
 // check fails.
-bool Study(const Method& method, const Options& options) {
+bool Study(const Combination& methods, const Options& options) {
+  const std::string label = Label(methods);
+  std::vector<const char*> codes;
+  for (const Method* m : methods) codes.push_back(m->code);
   std::vector<GridError> grids;
   for (int level = 0; level < options.levels; ++level) {
-    const Solution s = SolveOnGrid(method.code, options.sections, options.intervals << level);
-    std::printf("%-6s %8d %9d %7d ", method.code, s.grid.nodes, s.unknowns, s.iterations);
+    const Solution s = Solve(codes, options.sections, options.intervals << level);
+    std::printf("%-17s %8d %9d %7d ", label.c_str(), s.grid.nodes, s.unknowns, s.iterations);
     if (!s.failure.empty()) {
       std::printf("  %s\n", s.failure.c_str());
-      if (options.check) std::printf("%-6s check FAILED: grid %d: %s\n", method.code, level + 1, s.failure.c_str());
+      if (options.check) std::printf("%-17s check FAILED: grid %d: %s\n", label.c_str(), level + 1, s.failure.c_str());
       return false;
     }
     std::printf("%16.3e", s.grid.error);
@@ -142,9 +110,12 @@ bool Study(const Method& method, const Options& options) {
     grids.push_back(s.grid);
   }
   if (!options.check) return true;
-  const CheckResult result = CheckConvergence(method.order, grids, options.sections);
+  Expectations expect;
+  expect.asymptoticIntervals = kDefaults[options.axes - 1].asymptoticIntervals;
+  if (HasFloor(methods)) expect.floor = kCollocationFloor;
+  const CheckResult result = CheckConvergence(OrderOf(methods), grids, options.sections, expect);
   static const char* const kVerdicts[] = {"check held", "not checked", "check FAILED"};
-  std::printf("%-6s %s: %s\n", method.code, kVerdicts[static_cast<int>(result.verdict)], result.reason.c_str());
+  std::printf("%-17s %s: %s\n", label.c_str(), kVerdicts[static_cast<int>(result.verdict)], result.reason.c_str());
   return result.verdict != Verdict::Failed;
 }
 
@@ -157,35 +128,70 @@ std::string MethodList() {
   return list;
 }
 
-// Method codes separated by commas, in any letter case.
-std::string TakeMethods(const std::string& text, std::vector<const Method*>& out) {
-  std::vector<const Method*> chosen;
+const Method* FindMethod(const std::string& code) {
+  for (const Method& m : kMethods) {
+    if (strcasecmp(m.code, code.c_str()) == 0) return &m;
+  }
+  return nullptr;
+}
+
+// Studies separated by commas, each a method code for every axis or codes
+// joined by "/", one per axis (x first), in any letter case.
+std::string TakeStudies(const std::string& text, std::vector<Combination>& out) {
+  const std::string allowed = "allowed are codes from " + MethodList() +
+                              ", separated by commas; CODE/CODE[/CODE] gives each axis its own";
+  std::vector<Combination> studies;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
-    const std::string code = text.substr(start, comma - start);
-    const Method* found = nullptr;
-    for (const Method& m : kMethods) {
-      if (strcasecmp(m.code, code.c_str()) == 0) found = &m;
+    const std::string study = text.substr(start, comma - start);
+    Combination methods;
+    std::size_t from = 0;
+    while (from <= study.size()) {
+      const std::size_t slash = std::min(study.find('/', from), study.size());
+      const Method* found = FindMethod(study.substr(from, slash - from));
+      if (!found) return allowed;
+      methods.push_back(found);
+      from = slash + 1;
     }
-    if (!found) return "allowed are codes from " + MethodList() + ", separated by commas";
-    chosen.push_back(found);
+    studies.push_back(methods);
     start = comma + 1;
   }
-  out = chosen;
+  out = studies;
   return "";
+}
+
+std::vector<Combination> DefaultStudies(int axes) {
+  std::vector<Combination> studies;
+  for (const Method& m : kMethods) studies.push_back(Combination(static_cast<std::size_t>(axes), &m));
+  const std::vector<std::vector<const char*>> mixed[] = {
+      {}, {{"CFD4", "OCFE3"}, {"OCFE2", "BFD2"}}, {{"CFD4", "OCFE4", "CFD4"}, {"BFD2", "CFD2", "FFD2"}}};
+  for (const auto& codes : mixed[axes - 1]) {
+    Combination methods;
+    for (const char* code : codes) methods.push_back(FindMethod(code));
+    studies.push_back(methods);
+  }
+  return studies;
 }
 
 std::vector<cli::Option> OptionTable(Options& options) {
   return {
-      {"--method", "CODE[,CODE...]", MethodList() + " (default: all)",
-       [&options](const std::string& value) { return TakeMethods(value, options.methods); }},
-      {"--sections", "N", "sections of the domain, 1 to 64 (default 2)", cli::WholeNumber(options.sections, 1, 64)},
+      {"--axes", "N",
+       "1: u'' = f on a line; 2 or 3: the Laplacian of u equals f on a\n"
+       "rectangle or a box (default 1)",
+       cli::WholeNumber(options.axes, 1, 3)},
+      {"--method", "CODE[,CODE...]",
+       MethodList() + "; CODE/CODE[/CODE] gives each axis its own\n"
+       "(default: every method on every axis, then, on two or three axes,\n"
+       "two combinations of methods)",
+       [&options](const std::string& value) { return TakeStudies(value, options.studies); }},
+      {"--sections", "N", "sections of every domain, 1 to 64 (default 2, 2, 1 for one, two, three axes)",
+       cli::WholeNumber(options.sections, 1, 64)},
       {"--intervals", "N",
-       "node intervals per section on the coarsest grid, 2 to 100000 (default 16);\n"
-       "the layout rounds them up to whole elements of the method",
+       "node intervals per section on the coarsest grid, 2 to 100000 (default\n"
+       "16, 8, 8); the layout rounds them up to whole elements of the method",
        cli::WholeNumber(options.intervals, 2, 100000)},
-      {"--levels", "N", "grids, each twice as fine as the one before, 1 to 10 (default 4)",
+      {"--levels", "N", "grids, each twice as fine as the one before, 1 to 10 (default 4, 3, 2)",
        cli::WholeNumber(options.levels, 1, 10)},
       {"--check", "",
        "exit with status 1 when a method's errors contradict its order (or, for\n"
@@ -207,7 +213,6 @@ int main(int argc, char** argv) {
   // Line by line also into a pipe, so that a long run shows its progress.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Options options;
-  for (const Method& m : kMethods) options.methods.push_back(&m);
   const std::vector<cli::Option> table = OptionTable(options);
   std::string error;
   switch (cli::Read(argc, argv, table, error)) {
@@ -219,24 +224,41 @@ int main(int argc, char** argv) {
     case cli::Outcome::Run:
       break;
   }
-  const double finest = double(options.sections) * options.intervals * std::ldexp(1.0, options.levels - 1);
-  if (finest > kMostIntervals) {
+  const AxesDefaults& defaults = kDefaults[options.axes - 1];
+  if (options.sections == 0) options.sections = defaults.sections;
+  if (options.intervals == 0) options.intervals = defaults.intervals;
+  if (options.levels == 0) options.levels = defaults.levels;
+  if (options.studies.empty()) options.studies = DefaultStudies(options.axes);
+  for (Combination& methods : options.studies) {
+    if (methods.size() == 1) methods.assign(static_cast<std::size_t>(options.axes), methods.front());
+    if (static_cast<int>(methods.size()) != options.axes) {
+      return Refuse(argv[0],
+                    "--method " + Label(methods) + ": give one code, or one for each of the " +
+                        std::to_string(options.axes) + " axes",
+                    table);
+    }
+  }
+  const double perAxis = double(options.sections) * options.intervals * std::ldexp(1.0, options.levels - 1) + 1;
+  const double finest = std::pow(perAxis, options.axes);
+  if (finest > kMostNodes) {
     return Refuse(argv[0],
                   "the finest grid would have " + std::to_string(static_cast<long long>(finest)) +
-                      " node intervals; allowed are at most " +
-                      std::to_string(static_cast<long long>(kMostIntervals)) +
-                      " (sections x intervals x 2^(levels-1))",
+                      " nodes; allowed are at most " + std::to_string(static_cast<long long>(kMostNodes)) +
+                      " ((sections x intervals x 2^(levels-1) + 1)^axes)",
                   table);
   }
   // The host keeps counts only; names and expression lists are not needed here.
   QX_ModelType::s_keepDetails = false;
 
-  std::printf("u'' = f on [0, 1], u = exp(x) sin(2x) given at both ends; %d section%s\n\n", options.sections,
+  static const char* const kProblems[] = {
+      "u'' = f on [0, 1], u = exp(x) sin(2x) given at both ends",
+      "u_xx + u_yy = f on [0, 1]^2, u = exp(x) sin(2y) given on the edges",
+      "u_xx + u_yy + u_zz = f on [0, 1]^3, u = exp(x) sin(2y) cos(z) given on the faces"};
+  std::printf("%s; %d section%s per axis\n\n", kProblems[options.axes - 1], options.sections,
               options.sections == 1 ? "" : "s");
-  std::printf("%-6s %8s %9s %7s %16s  %6s\n", "method", "nodes", "unknowns", "Newton", "max |u - exact|",
-              "order");
+  std::printf("%-17s %8s %9s %7s %16s  %6s\n", "method", "nodes", "unknowns", "Newton", "max |u - exact|", "order");
   bool ok = true;
-  for (const Method* method : options.methods) ok = Study(*method, options) && ok;
+  for (const Combination& methods : options.studies) ok = Study(methods, options) && ok;
   if (options.check) std::printf("\n%s\n", ok ? "check passed" : "check FAILED");
   return ok ? 0 : 1;
 }
