@@ -17,6 +17,38 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
+Held<QX_DOMAIN> LaidOutDomain(const char* method, int intervals) {
+  Held<QX_DOMAIN> domain(DOMAINFactory());
+  tevexp::Fix(domain->DISCRETIZATIONMETHOD, method);
+  tevexp::Fix(domain->HIGHESTORDERDERIVATIVE, 2);
+  tevexp::Fix(*domain->SPACINGPREFERENCE, 1.0 / intervals);
+  tevexp::Prepare(*domain);
+  return domain;
+}
+
+std::vector<int> Members(const QX_SetValue& set) {
+  std::vector<int> members;
+  QX_IntegerSetIter member(set);
+  while (member.Next()) members.push_back(member.v());
+  return members;
+}
+
+flat::GridAxis GridAxisOf(QX_DOMAIN& domain) {
+  flat::GridAxis axis;
+  axis.end = domain.ENDNODE.v();
+  axis.h = (*(*domain.SECTION)(1).ELEMENTLENGTH).fv();
+  axis.interior = Members(domain.INTERIOR.v());
+  axis.allNodes = axis.interior;
+  if (axis.allNodes.empty() || axis.allNodes.front() != 0) axis.allNodes.insert(axis.allNodes.begin(), 0);
+  if (axis.allNodes.back() != axis.end) axis.allNodes.push_back(axis.end);
+  for (int n = 0; n <= axis.end; ++n) {
+    axis.every.push_back(n);
+    if (n >= 1) axis.from1.push_back(n);
+    if (n >= 1 && n <= axis.end - 1) axis.inner.push_back(n);
+  }
+  return axis;
+}
+
 void RandomValues::Into(QX_REALVARIABLE& variable, double& copy) {
   copy = m_uniform(m_random);
   variable.SetCurrentValue(copy);

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/flat_grid.h"
 #include "bench/flat_row.h"
+#include "domains/domain.h"
 #include "runtime/host_driver.h"
 
 namespace bench {
@@ -28,6 +30,16 @@ template <class T>
 using Held = std::unique_ptr<T, Release>;
 
 std::size_t HeapInUse();
+
+// A domain of one section under `method`, laid out for second derivatives with
+// `intervals` node intervals asked for.
+Held<QX_DOMAIN> LaidOutDomain(const char* method, int intervals);
+
+// The members of a set of node indices, ascending.
+std::vector<int> Members(const QX_SetValue& set);
+
+// The grid axis a laid-out domain of one section gives a flat loop.
+flat::GridAxis GridAxisOf(QX_DOMAIN& domain);
 
 // The same sequence of values in every run, each put into a variable and its
 // flat copy.

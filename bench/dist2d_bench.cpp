@@ -30,30 +30,14 @@ const Method kMethods[] = {
                    flat::Plane>},
 };
 
-Held<QX_DOMAIN> LaidOutDomain(const char* method, int intervals) {
-  Held<QX_DOMAIN> domain(DOMAINFactory());
-  tevexp::Fix(domain->DISCRETIZATIONMETHOD, method);
-  tevexp::Fix(domain->HIGHESTORDERDERIVATIVE, 2);
-  tevexp::Fix(*domain->SPACINGPREFERENCE, 1.0 / intervals);
-  tevexp::Prepare(*domain);
-  return domain;
-}
-
-std::vector<int> Members(const QX_SetValue& set) {
-  std::vector<int> members;
-  QX_IntegerSetIter member(set);
-  while (member.Next()) members.push_back(member.v());
-  return members;
-}
-
 // Two domains of one section each and a distribution over them, with random
 // values in every variable, and the same grid as flat arrays.
 class PlaneFixture : public bench::Fixture {
  public:
   PlaneFixture(const Method& method, int intervals, const std::string& grid) : m_method(method) {
     const std::size_t heapBefore = bench::HeapInUse();
-    m_x = LaidOutDomain(method.code, intervals);
-    m_y = LaidOutDomain(method.code, intervals);
+    m_x = bench::LaidOutDomain(method.code, intervals);
+    m_y = bench::LaidOutDomain(method.code, intervals);
     m_dist.reset(DISTRIBUTION2DFactory());
     tevexp::Bind(m_dist->XDOMAIN, m_x.get());
     tevexp::Bind(m_dist->YDOMAIN, m_y.get());
@@ -71,19 +55,8 @@ class PlaneFixture : public bench::Fixture {
 
  private:
   void LayOutFlatGrid() {
-    QX_DOMAIN* domains[] = {m_x.get(), m_y.get()};
-    for (int axis : {flat::kX, flat::kY}) {
-      QX_DOMAIN& domain = *domains[axis];
-      const int end = domain.ENDNODE.v();
-      m_flat.end[axis] = end;
-      m_flat.h[axis] = (*(*domain.SECTION)(1).ELEMENTLENGTH).fv();
-      m_flat.interior[axis] = Members(domain.INTERIOR.v());
-      std::vector<int>& all = m_flat.allNodes[axis];
-      all = m_flat.interior[axis];
-      if (all.empty() || all.front() != 0) all.insert(all.begin(), 0);
-      if (all.back() != end) all.push_back(end);
-      for (int n = 1; n <= end - 1; ++n) m_flat.inner[axis].push_back(n);
-    }
+    m_flat.axis[flat::kX] = bench::GridAxisOf(*m_x);
+    m_flat.axis[flat::kY] = bench::GridAxisOf(*m_y);
     for (auto* array : {&m_flat.value, &m_flat.ddx, &m_flat.ddy, &m_flat.d2dx2, &m_flat.d2dy2, &m_flat.idx,
                         &m_flat.idy, &m_flat.idxdy}) {
       array->assign(nodes, 0.0);
@@ -93,8 +66,8 @@ class PlaneFixture : public bench::Fixture {
   // Every element of every array, in the library and in its flat copy.
   void FillValues() {
     bench::RandomValues random;
-    for (int i = 0; i <= m_flat.end[flat::kX]; ++i) {
-      for (int j = 0; j <= m_flat.end[flat::kY]; ++j) {
+    for (int i = 0; i <= m_flat.axis[flat::kX].end; ++i) {
+      for (int j = 0; j <= m_flat.axis[flat::kY].end; ++j) {
         const std::size_t at = m_flat.At(i, j);
         random.Into((*m_dist->VALUE)(i, j), m_flat.value[at]);
         random.Into(m_dist->DDX(i, j), m_flat.ddx[at]);
@@ -104,11 +77,11 @@ class PlaneFixture : public bench::Fixture {
         random.Into(m_dist->IDXDY(i, j), m_flat.idxdy[at]);
       }
     }
-    for (int i : Members(m_dist->QX_D2DX2_SET1.v())) {
-      for (int j : Members(m_dist->QX_D2DX2_SET2.v())) random.Into(m_dist->D2DX2(i, j), m_flat.d2dx2[m_flat.At(i, j)]);
+    for (int i : bench::Members(m_dist->QX_D2DX2_SET1.v())) {
+      for (int j : bench::Members(m_dist->QX_D2DX2_SET2.v())) random.Into(m_dist->D2DX2(i, j), m_flat.d2dx2[m_flat.At(i, j)]);
     }
-    for (int i : Members(m_dist->QX_D2DY2_SET1.v())) {
-      for (int j : m_flat.interior[flat::kY]) random.Into(m_dist->D2DY2(i, j), m_flat.d2dy2[m_flat.At(i, j)]);
+    for (int i : bench::Members(m_dist->QX_D2DY2_SET1.v())) {
+      for (int j : m_flat.axis[flat::kY].interior) random.Into(m_dist->D2DY2(i, j), m_flat.d2dy2[m_flat.At(i, j)]);
     }
   }
 

@@ -10,27 +10,22 @@
 #include <cstddef>
 #include <vector>
 
+#include "bench/flat_grid.h"
 #include "bench/flat_methods.h"
 
 namespace flat {
 
-constexpr int kX = 0;
-constexpr int kY = 1;
-
 struct Plane {
-  int end[2] = {0, 0};       // XE, YE
-  double h[2] = {0.0, 0.0};  // element length of each axis's section
+  GridAxis axis[2];
   std::vector<double> value, ddx, ddy, d2dx2, d2dy2, idx, idy, idxdy;  // by node, (XE + 1)(YE + 1)
-  // Per axis: {0} + INTERIOR + E, the domain's INTERIOR, and [1 : E - 1].
-  std::vector<int> allNodes[2], interior[2], inner[2];
 
-  std::size_t At(int i, int j) const { return static_cast<std::size_t>(i) * (end[kY] + 1) + j; }
+  std::size_t At(int i, int j) const { return static_cast<std::size_t>(i) * (axis[kY].end + 1) + j; }
 
-  // The line along `axis` through index c of the other axis.
-  LineView Along(int axis, const std::vector<double>& defined, const std::vector<double>& source, int c) const {
-    const std::ptrdiff_t rowLength = end[kY] + 1;
-    if (axis == kX) return {defined.data() + c, source.data() + c, rowLength, end[kX], h[kX]};
-    return {defined.data() + c * rowLength, source.data() + c * rowLength, 1, end[kY], h[kY]};
+  // The line along `along` through index c of the other axis.
+  LineView Along(int along, const std::vector<double>& defined, const std::vector<double>& source, int c) const {
+    const std::ptrdiff_t rowLength = axis[kY].end + 1;
+    if (along == kX) return {defined.data() + c, source.data() + c, rowLength, axis[kX].end, axis[kX].h};
+    return {defined.data() + c * rowLength, source.data() + c * rowLength, 1, axis[kY].end, axis[kY].h};
   }
   const std::vector<double>& First(int axis) const { return axis == kX ? ddx : ddy; }
   const std::vector<double>& Second(int axis) const { return axis == kX ? d2dx2 : d2dy2; }
@@ -42,24 +37,24 @@ struct Plane {
 template <class Writer>
 void ZeroFaces(const Plane& p, Writer& w) {
   using Zero = st::Single<st::D<0>>;
-  for (int j = 0; j <= p.end[kY]; ++j) w.template Write<Zero>(p.Along(kX, p.idx, p.value, j), 0);
-  for (int i = 0; i <= p.end[kX]; ++i) w.template Write<Zero>(p.Along(kY, p.idy, p.value, i), 0);
-  for (int j = 0; j <= p.end[kY]; ++j) w.template Write<Zero>(p.Along(kX, p.idxdy, p.value, j), 0);
-  for (int i = 1; i <= p.end[kX]; ++i) w.template Write<Zero>(p.Along(kY, p.idxdy, p.value, i), 0);
+  for (int j = 0; j <= p.axis[kY].end; ++j) w.template Write<Zero>(p.Along(kX, p.idx, p.value, j), 0);
+  for (int i = 0; i <= p.axis[kX].end; ++i) w.template Write<Zero>(p.Along(kY, p.idy, p.value, i), 0);
+  for (int j = 0; j <= p.axis[kY].end; ++j) w.template Write<Zero>(p.Along(kX, p.idxdy, p.value, j), 0);
+  for (int i = 1; i <= p.axis[kX].end; ++i) w.template Write<Zero>(p.Along(kY, p.idxdy, p.value, i), 0);
 }
 
 // The end of the y group: IDXDY along j from IDX, for i from 1.
 template <class Method, class Writer>
 void CellIntegrals(const Plane& p, Writer& w) {
-  for (int i = 1; i <= p.end[kX]; ++i) Method::Integrals(p.Along(kY, p.idxdy, p.idx, i), w);
+  for (int i = 1; i <= p.axis[kX].end; ++i) Method::Integrals(p.Along(kY, p.idxdy, p.idx, i), w);
 }
 
 template <class Method, class Writer>
 void FiniteDifferenceAlong(const Plane& p, int axis, Writer& w) {
   const int other = 1 - axis;
-  for (int c = 0; c <= p.end[other]; ++c) Method::FirstDerivatives(p.Along(axis, p.First(axis), p.value, c), w);
-  for (int c : p.allNodes[other]) Method::SecondDerivatives(p.Along(axis, p.Second(axis), p.value, c), w);
-  for (int c = 0; c <= p.end[other]; ++c) Method::Integrals(p.Along(axis, p.Integral(axis), p.value, c), w);
+  for (int c = 0; c <= p.axis[other].end; ++c) Method::FirstDerivatives(p.Along(axis, p.First(axis), p.value, c), w);
+  for (int c : p.axis[other].allNodes) Method::SecondDerivatives(p.Along(axis, p.Second(axis), p.value, c), w);
+  for (int c = 0; c <= p.axis[other].end; ++c) Method::Integrals(p.Along(axis, p.Integral(axis), p.value, c), w);
 }
 
 template <class Method>
@@ -82,17 +77,17 @@ enum class Junctions { BeforeSecondDerivatives, AfterSecondDerivatives };
 template <class Method, class Writer>
 void CollocationAlong(const Plane& p, int axis, Junctions place, const std::vector<int>& junctionCross, Writer& w) {
   const int other = 1 - axis;
-  for (int c = 0; c <= p.end[other]; ++c) Method::FirstDerivatives(p.Along(axis, p.First(axis), p.value, c), w);
+  for (int c = 0; c <= p.axis[other].end; ++c) Method::FirstDerivatives(p.Along(axis, p.First(axis), p.value, c), w);
   auto junctions = [&](int k) {
     if (k == 0) return;
     for (int c : junctionCross) w.template Write<typename Method::Start>(p.Along(axis, p.First(axis), p.value, c), k);
   };
-  for (int k = 0; k + Method::kElementIntervals <= p.end[axis]; k += Method::kElementIntervals) {
+  for (int k = 0; k + Method::kElementIntervals <= p.axis[axis].end; k += Method::kElementIntervals) {
     if (place == Junctions::BeforeSecondDerivatives) junctions(k);
-    for (int c : p.allNodes[other]) Method::SecondDerivativesAt(p.Along(axis, p.Second(axis), p.value, c), k, w);
+    for (int c : p.axis[other].allNodes) Method::SecondDerivativesAt(p.Along(axis, p.Second(axis), p.value, c), k, w);
     if (place == Junctions::AfterSecondDerivatives) junctions(k);
   }
-  for (int c = 0; c <= p.end[other]; ++c) Method::Integrals(p.Along(axis, p.Integral(axis), p.value, c), w);
+  for (int c = 0; c <= p.axis[other].end; ++c) Method::Integrals(p.Along(axis, p.Integral(axis), p.value, c), w);
 }
 
 // The junctions of the x group cross [1 : YE - 1]; those of the y group, the x
@@ -102,8 +97,8 @@ struct CollocationPlane {
   template <class Writer>
   static void Run(const Plane& p, Writer& w) {
     ZeroFaces(p, w);
-    CollocationAlong<Method>(p, kX, PlaceAlongX, p.inner[kY], w);
-    CollocationAlong<Method>(p, kY, PlaceAlongY, p.interior[kX], w);
+    CollocationAlong<Method>(p, kX, PlaceAlongX, p.axis[kY].inner, w);
+    CollocationAlong<Method>(p, kY, PlaceAlongY, p.axis[kX].interior, w);
     CellIntegrals<Method>(p, w);
   }
 };

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   QX_ModelType::s_keepDetails = false;
   bench::RegisterDistribution1D();
   bench::RegisterDistribution2D();
+  bench::RegisterDistribution3D();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -5,5 +5,6 @@ namespace bench {
 
 void RegisterDistribution1D();
 void RegisterDistribution2D();
+void RegisterDistribution3D();
 
 }  // namespace bench
