@@ -1,7 +1,7 @@
 // The 3-D distribution's four equation operations on cubic grids of about
 // 10^4, 10^5 and 10^6 nodes, one section per axis and the same method on all
-// three (BFD2, CFD4, OCFE3), every derivative order 2 and the integrals of
-// kIntegrals, beside its flat loop.
+// three (BFD2, CFD4, OCFE3), every derivative order 2 and every integral,
+// beside its flat loop.
 #include <string>
 #include <vector>
 
@@ -15,10 +15,9 @@ namespace {
 using bench::Held;
 using flat::Outer;
 
-// The volume integral alone: it builds IDX along x, IDXDY from it along y and
-// IDXDYDZ from that along z, so every axis has an interval, a face or a volume
-// integral, at ten arrays per node where every integral would take fourteen.
-const char* const kIntegrals[] = {"idxdydz"};
+// Every integral: the fourteen arrays hold about 2 KB per node, and a grid of
+// 10^6 nodes peaks near 4.5 GB with the host's pattern and the flat copy.
+const char* const kIntegrals[] = {"idx", "idy", "idz", "idxdy", "idxdz", "idydz", "idxdydz"};
 
 struct Method {
   const char* code;
