@@ -103,9 +103,10 @@ T& Detached() {
   }
 }
 
-// The stand-in T for an object that could not be made; counted.
+// The stand-in T for an object that could not be made; counted. Kept out of
+// the lookups that fall back on it.
 template <class T>
-T& StandIn() {
+[[gnu::noinline, gnu::cold]] T& StandIn() {
   static standin::Storage<T> storage;
   MissingObjects::Note();
   return storage.object;
