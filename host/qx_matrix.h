@@ -10,6 +10,15 @@
 
 // Element pointers, one slot per combination of index values; null until the
 // element exists. Owns its elements.
+//
+// Slots are numbered row-major over the index values, and a value new to an
+// index opens empty slots in every run (AddNullEntries). So that this does not
+// move every slot each time, the vector keeps its slots as a grid with room to
+// spare along each index, learned from the runs it is asked to open; the
+// slots of a value added after the others then take no move at all. Lookups
+// by slot number go through the grid while it has spare room, and once
+// lookups outnumber the slots since the last growth the grid is packed again,
+// so a vector that has stopped growing reads one slot per lookup.
 class TEVEXP_API QX_LongPtrVectorOwnsData {
  public:
   QX_LongPtrVectorOwnsData() = default;
@@ -17,12 +26,12 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
   QX_LongPtrVectorOwnsData& operator=(const QX_LongPtrVectorOwnsData&) = delete;
   ~QX_LongPtrVectorOwnsData();
 
-  int Elements() const { return static_cast<int>(m_slots.size()); }
-  QX_Type*& operator[](int slot) { return m_slots[static_cast<std::size_t>(slot)]; }
-  QX_Type* At(std::int64_t slot) const {
-    return (slot >= 0 && static_cast<std::size_t>(slot) < m_slots.size())
-               ? m_slots[static_cast<std::size_t>(slot)]
-               : nullptr;
+  int Elements() const { return static_cast<int>(m_count); }
+  QX_Type*& operator[](int slot) { return m_slots[static_cast<std::size_t>(m_spread ? Spread(slot) : slot)]; }
+  [[gnu::always_inline]] QX_Type* At(std::int64_t slot) const {
+    if (static_cast<std::uint64_t>(slot) >= static_cast<std::uint64_t>(m_count)) return nullptr;
+    if (!m_spread) [[likely]] return m_slots.data()[slot];
+    return AtSpread(slot);
   }
   // Taking the vector as runs of m*s slots, inserts s empty slots at p*s within
   // every run; on an empty vector (0, 0, t) makes t empty slots.
@@ -31,7 +40,37 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
   void Clear();
 
  private:
-  std::vector<QX_Type*> m_slots;
+  // The grid: a run of m*s slots is a range of positions of one dimension
+  // whose inner dimensions hold s slots. More than a few dimensions are only
+  // met with runs that do not nest; they are folded into fewer.
+  static constexpr int kMaxDimensions = 8;
+  struct Grid {
+    int dimensions = 0;
+    std::int64_t size[kMaxDimensions] = {};    // positions in use
+    std::int64_t room[kMaxDimensions] = {};    // positions there is storage for
+    std::int64_t stride[kMaxDimensions] = {};  // storage between two positions
+    // Strides from the room of the inner dimensions.
+    void Restride();
+    // Storage for every position of the outermost dimension.
+    std::int64_t Storage() const { return dimensions == 0 ? 0 : size[0] * stride[0]; }
+    // Whether some dimension has more room than positions.
+    bool Spread() const;
+  };
+
+  std::int64_t Spread(std::int64_t slot) const;
+  QX_Type* AtSpread(std::int64_t slot) const;
+  int DimensionFor(std::int64_t m, std::int64_t s);
+  void OpenPosition(int dimension, std::int64_t position);
+  void Relayout(const Grid& grid) const;
+  void Pack() const;
+
+  // Slots in storage order; with spare room, runs of empty storage lie
+  // between them. Mutable because a lookup may pack the grid.
+  mutable std::vector<QX_Type*> m_slots;
+  mutable Grid m_grid;
+  mutable bool m_spread = false;                // storage order differs from slot order
+  mutable std::int64_t m_lookupsSinceGrowth = 0;
+  std::int64_t m_count = 0;                     // slots
 };
 
 // Base of every element container.

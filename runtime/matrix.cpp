@@ -1,4 +1,4 @@
-// Element vectors, the matrix base and the one-index containers.
+// The matrix base and the one-index containers.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -6,46 +6,6 @@
 #include <string>
 
 #include "host/qx_matrix.h"
-
-// Element vector ----------------------------------------------------------
-
-QX_LongPtrVectorOwnsData::~QX_LongPtrVectorOwnsData() { Clear(); }
-
-void QX_LongPtrVectorOwnsData::Clear() {
-  for (QX_Type*& element : m_slots) {
-    delete element;
-    element = nullptr;
-  }
-  m_slots.clear();
-}
-
-void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
-  if (s <= 0) return;
-  if (m_slots.empty()) {
-    if (m == 0) m_slots.assign(static_cast<std::size_t>(s), nullptr);
-    return;
-  }
-  std::size_t runLength = static_cast<std::size_t>(m) * static_cast<std::size_t>(s);
-  if (m <= 0 || m_slots.size() % runLength != 0) return;  // not a run layout: refuse
-  std::size_t runs = m_slots.size() / runLength;
-  std::size_t gap = static_cast<std::size_t>(std::min(std::max(p, 0), m)) * static_cast<std::size_t>(s);
-  if (runs == 1) {
-    // One run (every one-index container): open the gap in place, so a
-    // container that grows at its end does not copy its slots each time.
-    m_slots.insert(m_slots.begin() + static_cast<std::ptrdiff_t>(gap), static_cast<std::size_t>(s), nullptr);
-    return;
-  }
-  std::vector<QX_Type*> widened;
-  widened.reserve(runs * (runLength + static_cast<std::size_t>(s)));
-  for (std::size_t run = 0; run < runs; ++run) {
-    auto begin = m_slots.begin() + static_cast<std::ptrdiff_t>(run * runLength);
-    widened.insert(widened.end(), begin, begin + static_cast<std::ptrdiff_t>(gap));
-    widened.insert(widened.end(), static_cast<std::size_t>(s), nullptr);
-    widened.insert(widened.end(), begin + static_cast<std::ptrdiff_t>(gap),
-                   begin + static_cast<std::ptrdiff_t>(runLength));
-  }
-  m_slots.swap(widened);
-}
 
 // Matrix ------------------------------------------------------------------
 
@@ -103,13 +63,12 @@ QX_Type* QX_Matrix::AddElement() {
   std::string name;
   name.swap(m_indexText);
   if (m_currentElementOffset < 0 || m_currentElementOffset >= m_elements.Elements()) return nullptr;
-  QX_Type*& slot = m_elements[m_currentElementOffset];
-  if (slot) return slot;
+  if (QX_Type* existing = m_elements.At(m_currentElementOffset)) return existing;
   QX_Type* element = NewElement();
   if (!element) return nullptr;
   element->SetName(name.c_str());
   element->SetOwner(this);
-  slot = element;
+  m_elements[m_currentElementOffset] = element;
   return element;
 }
 
