@@ -150,6 +150,13 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
     return true;
   }
 
+  // Slots once index k has one more value.
+  std::int64_t SlotsWithOneMore(int k) const {
+    std::int64_t slots = 1;
+    for (int l = 0; l < kIndices; ++l) slots *= m_sizes[l] + (l == k ? 1 : 0);
+    return slots;
+  }
+
   // The sizes of the index sets, which only this container changes.
   void CountIndexValues() {
     for (int k = 0; k < kIndices; ++k) m_sizes[k] = m_indexValues[k].SetSize();
@@ -177,6 +184,8 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
     for (int k = kIndices - 1; k >= 0; --k) {
       int position = 0;
       if (!Contains(k, values[k], position)) {
+        // Slot numbers are 32-bit: a value that would need more slots is not taken.
+        if (slotsAtEntry != 0 && SlotsWithOneMore(k) > INT32_MAX) return nullptr;
         Insert(k, values[k], position);
         if (slotsAtEntry != 0) {
           if (stride > INT32_MAX) return nullptr;
