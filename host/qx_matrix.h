@@ -8,6 +8,11 @@
 
 #include "host/qx_properties.h"
 
+namespace qx_detail {
+class ElementStore;
+struct PendingPlace;
+}
+
 // Element pointers, one slot per combination of index values; null until the
 // element exists. Owns its elements.
 //
@@ -81,6 +86,7 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   // An assigned container drops its own elements; the index values that its
   // owner assigns next describe an empty element vector again.
   QX_Matrix& operator=(const QX_Matrix& other);
+  ~QX_Matrix() override;
 
   static const char* QX_ContainerId();
   const char* QX_DefaultDESCRIPTION() const override;
@@ -103,7 +109,9 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   void AddIndexToString(int value, int position);
   void AddIndexToString(const char* value, int position);
   // Makes the element through NewElement, names it with the index text and
-  // stores it at the current element offset.
+  // stores it at the current element offset. Elements whose integer index
+  // values all lie in the declared sets are made side by side, in the order of
+  // their places in the grid of those sets.
   QX_Type* AddElement();
   // Reads one index value ending at the delimiter and moves past it; false when
   // the text does not parse. A string value longer than 127 characters is
@@ -120,8 +128,14 @@ class TEVEXP_API QX_Matrix : public QX_Type {
  private:
   int m_indexCount;
   QX_SetValue* m_indexValues;
+  qx_detail::PendingPlace PlaceOfNewElement();
+
   QX_Set* m_declaredSets[4] = {nullptr, nullptr, nullptr, nullptr};
   std::string m_indexText;
+  // The integer index values of the element about to be made, by position.
+  int m_indexGiven[4] = {0, 0, 0, 0};
+  unsigned m_indexGivenMask = 0;
+  qx_detail::ElementStore* m_store = nullptr;  // made with the first element placed
 };
 
 // One integer index.

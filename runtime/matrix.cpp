@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/qx_matrix.h"
+#include "runtime/element_store.h"
 
 // Matrix ------------------------------------------------------------------
 
@@ -16,6 +17,11 @@ QX_Matrix::QX_Matrix(int indexCount, QX_SetValue* indexValues)
 // index values, which describe an empty element vector.
 QX_Matrix::QX_Matrix(const QX_Matrix& other)
     : QX_Type(other), m_indexCount(other.m_indexCount), m_indexValues(nullptr) {}
+
+QX_Matrix::~QX_Matrix() {
+  m_elements.Clear();
+  qx_detail::ElementStore::Detach(m_store);
+}
 
 QX_Matrix& QX_Matrix::operator=(const QX_Matrix& other) {
   if (this != &other) {
@@ -47,6 +53,10 @@ QX_PortType* QX_Matrix::GetPort(int& counter, bool flag) {
 }
 
 void QX_Matrix::AddIndexToString(int value, int position) {
+  if (position >= 0 && position < 4) {
+    m_indexGiven[position] = value;
+    m_indexGivenMask |= 1u << position;
+  }
   m_indexText += position == 0 ? "(" : ",";
   m_indexText += std::to_string(value);
 }
@@ -58,13 +68,44 @@ void QX_Matrix::AddIndexToString(const char* value, int position) {
   m_indexText += '"';
 }
 
+// The place in the store of the grid of the declared sets for the element
+// whose index values were just given; no store when one of them is not an
+// integer in its declared set.
+qx_detail::PendingPlace QX_Matrix::PlaceOfNewElement() {
+  const unsigned given = m_indexGivenMask;
+  m_indexGivenMask = 0;
+  if (given != (1u << m_indexCount) - 1) return {};
+  std::int64_t sizes[4];
+  std::int64_t place = 0;
+  for (int k = 0; k < m_indexCount; ++k) {
+    if (!m_declaredSets[k]) return {};
+    const qx_detail::IntRuns& members = m_declaredSets[k]->fv().IntegerMembers();
+    std::int64_t position;
+    if (!members.Find(m_indexGiven[k], position)) return {};
+    sizes[k] = members.Size();
+    place = place * sizes[k] + position;
+  }
+  if (!m_store || !m_store->Fits(m_indexCount, sizes)) {
+    // Elements placed for the grid before stay where they are.
+    qx_detail::ElementStore::Detach(m_store);
+    m_store = qx_detail::ElementStore::Make(m_indexCount, sizes);
+    if (!m_store) return {};
+  }
+  return {m_store, place};
+}
+
 QX_Type* QX_Matrix::AddElement() {
   m_indexText += ")";
   std::string name;
   name.swap(m_indexText);
+  const qx_detail::PendingPlace place = PlaceOfNewElement();
   if (m_currentElementOffset < 0 || m_currentElementOffset >= m_elements.Elements()) return nullptr;
   if (QX_Type* existing = m_elements.At(m_currentElementOffset)) return existing;
+  qx_detail::PendingPlace& next = qx_detail::NextPlace();
+  const qx_detail::PendingPlace outer = next;
+  next = place;
   QX_Type* element = NewElement();
+  next = outer;
   if (!element) return nullptr;
   element->SetName(name.c_str());
   element->SetOwner(this);
