@@ -330,7 +330,7 @@ TEST(Distribution2DDimensions, ArraysOverTheirOwnSetsAndD2DY2OverTheYDomainsInte
     EXPECT_EQ(row.matrix.DeclaredSet(0), row.first);
     EXPECT_EQ(row.matrix.DeclaredSet(1), row.second);
   }
-  EXPECT_EQ(m.HostState().setDimsCalls, 1);
+  EXPECT_EQ(tevexp::HostState(m).setDimsCalls, 1);
 
   // The dependence is on the domain's own set: it follows a new binding, and a
   // second SetDims does not register it twice.
@@ -341,7 +341,7 @@ TEST(Distribution2DDimensions, ArraysOverTheirOwnSetsAndD2DY2OverTheYDomainsInte
   EXPECT_EQ(m.D2DY2.DeclaredSet(1), &other->INTERIOR);
   EXPECT_EQ(other->INTERIOR.DependentCount(), 1u);
   EXPECT_EQ(grid.y->INTERIOR.DependentCount(), 0u);
-  EXPECT_EQ(m.HostState().setDimsCalls, 3);
+  EXPECT_EQ(tevexp::HostState(m).setDimsCalls, 3);
 }
 
 // Index sets ----------------------------------------------------------------------
@@ -496,10 +496,10 @@ TEST(Distribution2DAssignments, StatementNumbersAndTheBaseResult) {
 
   // The base gets a - 1 and b; its result comes back whatever it is.
   for (int result : {0, 17, -7}) {
-    grid.dist->HostState().executeAssignmentsResult = result;
+    tevexp::HostState(*grid.dist).executeAssignmentsResult = result;
     EXPECT_EQ(grid.dist->ExecuteAssignments(5, 9), result);
-    EXPECT_EQ(grid.dist->HostState().lastExecuteA, 4);
-    EXPECT_EQ(grid.dist->HostState().lastExecuteB, 9);
+    EXPECT_EQ(tevexp::HostState(*grid.dist).lastExecuteA, 4);
+    EXPECT_EQ(tevexp::HostState(*grid.dist).lastExecuteB, 9);
     EXPECT_EQ(SetNamed(*grid.dist, "QX_VALUE_SET1"), Span(0, 8));
   }
 }

@@ -192,7 +192,7 @@ TEST(Distribution3DDeclaration, DeclaredPropertiesAreTheMembers) {
 
 TEST(Distribution3DDeclaration, AssignmentCopiesTheGroupBaseAndCounts) {
   Dist3D source;
-  source.HostState().runningCount = 4;
+  tevexp::HostState(source).runningCount = 4;
   QX_ModelType::m_stLastGroup = 23;
   ASSERT_EQ(source.SetUpEquations(), 4);
   QX_ModelType::m_stLastGroup = 0;
@@ -314,7 +314,7 @@ TEST(Distribution3DSetDims, BindsEachArrayToItsSetsAndTheSecondDerivativesToTheD
   for (const auto& binding : bindings) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(binding.matrix.DeclaredSet(k), binding.sets[k]) << binding.array << k;
   }
-  EXPECT_EQ(d.HostState().setDimsCalls, 1);
+  EXPECT_EQ(tevexp::HostState(d).setDimsCalls, 1);
 
   // Rebound to another domain, D2DY2 leaves the old interior for the new one.
   Owned<QX_DOMAIN> other = NewDomain();
@@ -380,11 +380,11 @@ TEST(Distribution3DAssignments, FortySetStatementsOnThreeDifferentDomains) {
 
   // The base runs one level down; its result comes back unchanged, and the
   // statements run whatever it was.
-  d.HostState().executeAssignmentsResult = -9;
+  tevexp::HostState(d).executeAssignmentsResult = -9;
   tevexp::Fix(d.HIGHESTORDERZDERIVATIVEUSED, 2);
   EXPECT_EQ(d.ExecuteAssignments(7, 3), -9);
-  EXPECT_EQ(d.HostState().lastExecuteA, 6);
-  EXPECT_EQ(d.HostState().lastExecuteB, 3);
+  EXPECT_EQ(tevexp::HostState(d).lastExecuteA, 6);
+  EXPECT_EQ(tevexp::HostState(d).lastExecuteB, 3);
   EXPECT_EQ(Members(d.QX_D2DZ2_SET1.v()), allX);
   // Its own assignments left alone, the unfixed INTEGRALS falls back to "None".
   tevexp::SetValue(d.INTEGRALS, QX_StrSetValue("idxdy\""));

@@ -184,7 +184,7 @@ class DerivedSignalFrame : public ::testing::Test {
   void SetUp() override { QX_ModelType::m_stLastGroup = 0; }
 
   Derived model;
-  QX_HostBaseState& host = model.HostState();
+  tevexp::HostBaseState& host = tevexp::HostState(model);
   Generic& genericLevel = model;
 };
 
@@ -205,7 +205,7 @@ TYPED_TEST(DerivedSignalFrame, ExecuteAssignmentsReachesTheHostTwoLower) {
 
   typename TestFixture::Generic generic;
   EXPECT_EQ(generic.ExecuteAssignments(5, 9), 0);
-  EXPECT_EQ(generic.HostState().lastExecuteA, 4);
+  EXPECT_EQ(tevexp::HostState(generic).lastExecuteA, 4);
 }
 
 TYPED_TEST(DerivedSignalFrame, SetDimsReachesTheHostOnce) {
@@ -242,7 +242,7 @@ TYPED_TEST(DerivedSignalFrame, JacPatternResetsTwiceAndBothLevelsAppendNothing) 
   int* genericRows = rowSlots;
   int* genericColumns = columnSlots;
   generic.JacPattern(genericRows, genericColumns, nullptr);
-  EXPECT_EQ(generic.HostState().resetExpressionsCalls, 1);
+  EXPECT_EQ(tevexp::HostState(generic).resetExpressionsCalls, 1);
 }
 
 TYPED_TEST(DerivedSignalFrame, ResidualsAndJacobianReturnTheHostPositionForAnyGroup) {
