@@ -138,8 +138,8 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
   // the indices so far takes in its position. An integer value is looked up
   // inline while its set is one run.
   [[gnu::always_inline]] bool FoundAt(int k, int value, std::int64_t& offset) const {
-    std::int64_t position;
-    if (!m_indexValues[k].IntegerMembers().Find(value, position)) return false;
+    const std::int64_t position = m_indexValues[k].IntegerMembers().IndexOf(value);
+    if (position < 0) return false;
     offset = offset * m_sizes[k] + position;
     return true;
   }

@@ -34,9 +34,8 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
   int Elements() const { return static_cast<int>(m_count); }
   QX_Type*& operator[](int slot) { return m_slots[static_cast<std::size_t>(m_spread ? Spread(slot) : slot)]; }
   [[gnu::always_inline]] QX_Type* At(std::int64_t slot) const {
-    if (static_cast<std::uint64_t>(slot) >= static_cast<std::uint64_t>(m_count)) return nullptr;
-    if (!m_spread) [[likely]] return m_slots.data()[slot];
-    return AtSpread(slot);
+    if (static_cast<std::uint64_t>(slot) < static_cast<std::uint64_t>(m_direct)) [[likely]] return m_slots.data()[slot];
+    return AtOther(slot);
   }
   // Taking the vector as runs of m*s slots, inserts s empty slots at p*s within
   // every run; on an empty vector (0, 0, t) makes t empty slots.
@@ -63,7 +62,8 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
   };
 
   std::int64_t Spread(std::int64_t slot) const;
-  QX_Type* AtSpread(std::int64_t slot) const;
+  QX_Type* AtOther(std::int64_t slot) const;
+  void SetSpread(bool spread) const;
   int DimensionFor(std::int64_t m, std::int64_t s);
   void OpenPosition(int dimension, std::int64_t position);
   void Relayout(const Grid& grid) const;
@@ -76,6 +76,7 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
   mutable bool m_spread = false;                // storage order differs from slot order
   mutable std::int64_t m_lookupsSinceGrowth = 0;
   std::int64_t m_count = 0;                     // slots
+  mutable std::int64_t m_direct = 0;            // slots read straight from storage: all or none
 };
 
 // Base of every element container.
@@ -150,10 +151,10 @@ class TEVEXP_API QX_BASE_I : public QX_Matrix {
   // common case (an existing element of a one-run index set) costs a few
   // loads and no call.
   [[gnu::always_inline]] QX_Type* Find(int index) {
-    std::int64_t position;
-    if (m_indexValues.IntegerMembers().Find(index, position)) {
+    const std::int64_t position = m_indexValues.IntegerMembers().IndexOf(index);
+    if (position >= 0) [[likely]] {
       m_currentElementOffset = static_cast<int>(position);
-      if (QX_Type* element = m_elements.At(position)) return element;
+      if (QX_Type* element = m_elements.At(position)) [[likely]] return element;
     }
     return FindSlow(index);
   }

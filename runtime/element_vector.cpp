@@ -59,9 +59,9 @@ void QX_LongPtrVectorOwnsData::Clear() {
   }
   m_slots.clear();
   m_grid = Grid{};
-  m_spread = false;
   m_lookupsSinceGrowth = 0;
   m_count = 0;
+  SetSpread(false);
 }
 
 void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
@@ -73,8 +73,8 @@ void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
     m_grid.dimensions = 1;
     m_grid.size[0] = m_grid.room[0] = s;
     m_grid.Restride();
-    m_spread = false;
     m_count = s;
+    SetSpread(false);
     return;
   }
   if (m <= 0 || m_count % (std::int64_t(m) * s) != 0) return;  // not a run layout: refuse
@@ -156,7 +156,7 @@ void QX_LongPtrVectorOwnsData::OpenPosition(int dimension, std::int64_t position
     ++m_grid.size[dimension];
   }
   m_count = m_count / before * (before + 1);
-  m_spread = m_grid.Spread();
+  SetSpread(m_grid.Spread());
 }
 
 // Moves every slot to its place in `grid`, which holds the same slots.
@@ -169,7 +169,7 @@ void QX_LongPtrVectorOwnsData::Relayout(const Grid& grid) const {
   }
   m_slots.swap(moved);
   m_grid = grid;
-  m_spread = grid.Spread();
+  SetSpread(grid.Spread());
 }
 
 void QX_LongPtrVectorOwnsData::Pack() const {
@@ -188,10 +188,17 @@ std::int64_t QX_LongPtrVectorOwnsData::Spread(std::int64_t slot) const {
   return at + slot * m_grid.stride[0];
 }
 
-// A lookup while the grid has spare room. Once lookups outnumber the slots
-// since the last growth, the vector has stopped growing for now: packing it
-// costs no more than those lookups did, and makes the next ones direct.
-QX_Type* QX_LongPtrVectorOwnsData::AtSpread(std::int64_t slot) const {
+void QX_LongPtrVectorOwnsData::SetSpread(bool spread) const {
+  m_spread = spread;
+  m_direct = spread ? 0 : m_count;
+}
+
+// A lookup outside the slots, or while the grid has spare room. Once lookups
+// outnumber the slots since the last growth, the vector has stopped growing
+// for now: packing it costs no more than those lookups did, and makes the
+// next ones direct.
+QX_Type* QX_LongPtrVectorOwnsData::AtOther(std::int64_t slot) const {
+  if (slot < 0 || slot >= m_count) return nullptr;
   if (++m_lookupsSinceGrowth > m_count) {
     Pack();
     return m_slots[static_cast<std::size_t>(slot)];
