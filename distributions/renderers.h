@@ -198,7 +198,7 @@ class BoundedWriter : public WalkControl {
 
   // Term values in leaf order, each read through its chain.
   template <class Tree, class Terms>
-  static void ReadTerms(Terms& terms, double* values) {
+  [[gnu::always_inline]] static void ReadTerms(Terms& terms, double* values) {
     int next = 0;
     auto read = [&](auto leaf) { values[next++] = terms.Get(leaf).fv(); };
     tree::Leaves<Tree>::Visit(read);
@@ -216,7 +216,7 @@ class ResidualRenderer : public BoundedWriter {
   using BoundedWriter::BoundedWriter;
 
   template <class Tree, class Terms>
-  void Equation(int, int, Terms& terms) {
+  [[gnu::always_inline]] void Equation(int, int, Terms& terms) {
     double* slot = Claim(1);
     if (!slot) return;
     double values[tree::kTerms<Tree>];
@@ -232,7 +232,7 @@ class JacobianRenderer : public BoundedWriter {
   using BoundedWriter::BoundedWriter;
 
   template <class Tree, class Terms>
-  void Equation(int, int, Terms& terms) {
+  [[gnu::always_inline]] void Equation(int, int, Terms& terms) {
     double* slots = Claim(tree::kTerms<Tree>);
     if (!slots) return;
     double values[tree::kTerms<Tree>];

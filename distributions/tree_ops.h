@@ -4,6 +4,8 @@
 // reaching an element can create it.
 #pragma once
 
+#include <type_traits>
+
 #include "distributions/expression.h"
 #include "framework/helpers.h"
 
@@ -53,6 +55,20 @@ struct Leaves<Op<X>> {
   [[gnu::always_inline]] static void Visit(F& f) {
     Leaves<X>::Visit(f);
   }
+};
+
+// How often a leaf occurs in a tree.
+template <class Leaf, class T>
+struct Occurrences {
+  static constexpr int value = std::is_same_v<Leaf, T> ? 1 : 0;
+};
+template <class Leaf, template <class, class> class Op, class L, class R>
+struct Occurrences<Leaf, Op<L, R>> {
+  static constexpr int value = Occurrences<Leaf, L>::value + Occurrences<Leaf, R>::value;
+};
+template <class Leaf, template <class> class Op, class X>
+struct Occurrences<Leaf, Op<X>> {
+  static constexpr int value = Occurrences<Leaf, X>::value;
 };
 
 // ---- Prefix order -------------------------------------------------------------

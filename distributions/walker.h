@@ -210,8 +210,11 @@ class Terms {
 };
 
 template <int Site, class S, class Tree, class W>
-void Emit(W& w, Bound anchor) {
+[[gnu::always_inline]] inline void Emit(W& w, Bound anchor) {
   static_assert(S::kAxis >= 0, "an equation site stands inside an Along<...>");
+  // Terms reach H through the section's chain each time they are asked for
+  // it; a tree holds it once, so that chain is walked once per instance.
+  static_assert(tree::Occurrences<tree::H, Tree>::value <= 1, "the element length once per tree");
   Terms<S, W> terms(w, static_cast<int>(anchor));
   w.renderer.template Equation<Tree>(Site, w.group, terms);
 }

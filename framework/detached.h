@@ -93,7 +93,7 @@ struct Storage {
 }  // namespace standin
 
 template <class T>
-T& Detached() {
+[[gnu::noinline]] T& Detached() {
   if constexpr (std::is_constructible_v<T, bool>) {
     static T instance(true);
     return instance;
