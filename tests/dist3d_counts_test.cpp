@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
-#include <ostream>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "tests/dist3d_fixture.h"
