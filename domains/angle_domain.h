@@ -9,8 +9,9 @@ QX_DECLARE_EXPORTS(ANGLEDOMAIN)
 class QXLIB_API QX_ANGLEDOMAIN : public qx::TypeFrame<QX_ANGLEDOMAIN, QX_DOMAIN> {
  public:
   explicit QX_ANGLEDOMAIN(bool construct = true);
-  QX_ANGLEDOMAIN& operator=(const QX_ANGLEDOMAIN&) = default;
-  static const char* QX_ContainerId() { return "Model ANGLEDOMAIN\t2006.5"; }
+  ~QX_ANGLEDOMAIN() override;
+  QX_ANGLEDOMAIN& operator=(const QX_ANGLEDOMAIN& other);
+  static const char* QX_ContainerId();
   void Construct();
 };
 

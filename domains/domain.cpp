@@ -4,9 +4,14 @@
 
 #include "framework/declare.h"
 
+template class qx::TypeFrame<QX_DOMAIN, QX_ModelTypeEx>;
+
 QX_DOMAIN::QX_DOMAIN(bool construct) {
   if (construct) Construct();
 }
+QX_DOMAIN::~QX_DOMAIN() = default;
+QX_DOMAIN& QX_DOMAIN::operator=(const QX_DOMAIN& other) = default;
+const char* QX_DOMAIN::QX_ContainerId() { return "Model DOMAIN\t2006.5"; }
 
 // Each index set is declared just before its array.
 void QX_DOMAIN::Construct() {

@@ -17,8 +17,9 @@ class QXLIB_API QX_DOMAIN : public qx::TypeFrame<QX_DOMAIN, QX_ModelTypeEx> {
 
  public:
   explicit QX_DOMAIN(bool construct = true);
-  QX_DOMAIN& operator=(const QX_DOMAIN&) = default;
-  static const char* QX_ContainerId() { return "Model DOMAIN\t2006.5"; }
+  ~QX_DOMAIN() override;
+  QX_DOMAIN& operator=(const QX_DOMAIN& other);
+  static const char* QX_ContainerId();
   void Construct();
 
   // Helpers of the node layout. The iterator is the layout's section loop.

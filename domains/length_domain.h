@@ -8,8 +8,9 @@ QX_DECLARE_EXPORTS(LENGTHDOMAIN)
 class QXLIB_API QX_LENGTHDOMAIN : public qx::TypeFrame<QX_LENGTHDOMAIN, QX_DOMAIN> {
  public:
   explicit QX_LENGTHDOMAIN(bool construct = true);
-  QX_LENGTHDOMAIN& operator=(const QX_LENGTHDOMAIN&) = default;
-  static const char* QX_ContainerId() { return "Model LENGTHDOMAIN\t2006.5"; }
+  ~QX_LENGTHDOMAIN() override;
+  QX_LENGTHDOMAIN& operator=(const QX_LENGTHDOMAIN& other);
+  static const char* QX_ContainerId();
   void Construct();
 };
 

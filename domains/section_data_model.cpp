@@ -2,9 +2,14 @@
 
 #include "framework/declare.h"
 
+template class qx::TypeFrame<QX_SECTIONDATAMODEL, QX_GENERICMODEL>;
+
 QX_SECTIONDATAMODEL::QX_SECTIONDATAMODEL(bool construct) {
   if (construct) Construct();
 }
+QX_SECTIONDATAMODEL::~QX_SECTIONDATAMODEL() = default;
+QX_SECTIONDATAMODEL& QX_SECTIONDATAMODEL::operator=(const QX_SECTIONDATAMODEL& other) = default;
+const char* QX_SECTIONDATAMODEL::QX_ContainerId() { return "Model SECTIONDATAMODEL\t2006.5"; }
 
 void QX_SECTIONDATAMODEL::Construct() {
   QX_GENERICMODEL::Construct();

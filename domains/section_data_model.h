@@ -12,8 +12,9 @@ QX_DECLARE_EXPORTS(SECTIONDATAMODEL)
 class QXLIB_API QX_SECTIONDATAMODEL : public qx::TypeFrame<QX_SECTIONDATAMODEL, QX_GENERICMODEL> {
  public:
   explicit QX_SECTIONDATAMODEL(bool construct = true);
-  QX_SECTIONDATAMODEL& operator=(const QX_SECTIONDATAMODEL&) = default;
-  static const char* QX_ContainerId() { return "Model SECTIONDATAMODEL\t2006.5"; }
+  ~QX_SECTIONDATAMODEL() override;
+  QX_SECTIONDATAMODEL& operator=(const QX_SECTIONDATAMODEL& other);
+  static const char* QX_ContainerId();
   void Construct();
 
   // Bound by the host; the library neither reads nor assigns it.

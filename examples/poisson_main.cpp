@@ -1,13 +1,14 @@
-// The example host program: solves u'' = f on [0, 1] with u given at both
-// ends, on a domain of one or more sections under each discretization method,
-// and prints the error against the exact solution on refined grids with the
-// observed order of convergence.
+// The example host program: solves a boundary-value problem with u given on
+// the boundary, on a line (u'' = f on [0, 1]), a rectangle or a box (the
+// Laplacian of u equals f on the unit square or cube), under each
+// discretization method, and prints the error against the exact solution on
+// refined grids with the observed order of convergence.
 //
-// It plays the host through the stand-in runtime: creates a domain and a 1-D
-// distribution through their factories, fixes the method, sections, node
-// spacing and derivative order, runs the assignments, adds its own model of
-// the differential equation and the end conditions, registers every equation,
-// and solves with Newton's method on the assembled sparse Jacobian.
+// It plays the host through the stand-in runtime: creates the domains and the
+// distribution through their factories, fixes each domain's method, sections,
+// node spacing and derivative order, runs the assignments, adds its own model
+// of the differential equation and the boundary values, registers every
+// equation, and solves with Newton's method on the assembled sparse Jacobian.
 #include <strings.h>
 
 #include <algorithm>
@@ -15,249 +16,249 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "distributions/dist1d/distribution1d.h"
-#include "examples/poisson_model.h"
-#include "examples/sparse_newton.h"
+#include "examples/command_line.h"
+#include "examples/convergence_check.h"
+#include "examples/poisson_solve.h"
 #include "runtime/host_driver.h"
 
 namespace {
 
-// The exact solution and its second derivative.
-double Exact(double x) { return std::exp(x) * std::sin(2.0 * x); }
-double Source(double x) { return std::exp(x) * (4.0 * std::cos(2.0 * x) - 3.0 * std::sin(2.0 * x)); }
-
 struct Method {
   const char* code;
-  // The order the error of u should fall at; 0 for the collocation methods,
-  // whose five-digit weights stop the error at a floor instead.
+  // The order the error of u falls at with --check.
   double order;
+  // OCFE3 and OCFE4: their five-digit weights stop the error at a decimal
+  // floor, which fine grids reach.
+  bool floor;
 };
-constexpr Method kMethods[] = {{"BFD1", 1}, {"BFD2", 2}, {"FFD1", 1}, {"FFD2", 2},  {"CFD2", 2},
-                               {"CFD4", 4}, {"UBFD4", 3}, {"OCFE2", 2}, {"OCFE3", 0}, {"OCFE4", 0}};
-// What the collocation methods must reach on some grid with --check.
-constexpr double kCollocationFloor = 1e-5;
-// How far below the expected order an observed order may fall with --check.
-constexpr double kOrderSlack = 0.2;
+constexpr Method kMethods[] = {{"BFD1", 1, false},  {"BFD2", 2, false},  {"FFD1", 1, false}, {"FFD2", 2, false},
+                               {"CFD2", 2, false},  {"CFD4", 4, false},  {"UBFD4", 3, false}, {"OCFE2", 2, false},
+                               {"OCFE3", 3, true}, {"OCFE4", 3, true}};
+
+// The finest grid: beyond about 1e5 nodes the solve takes seconds and hundreds
+// of megabytes per grid and rounding swamps the errors (at 1e6 nodes OCFE4
+// takes 3 GB and Newton no longer settles).
+constexpr double kMostNodes = 1e5;
+
+// The methods of one study, one per axis.
+using Combination = std::vector<const Method*>;
 
 struct Options {
-  std::vector<const Method*> methods;
-  int sections = 2;
-  int intervals = 16;  // per section on the coarsest grid
-  int levels = 4;     // grids, each with twice the intervals of the one before
+  int axes = 1;
+  std::vector<Combination> studies;  // empty: the defaults for the axes
+  int sections = 0;   // 0: the default for the axes
+  int intervals = 0;  // per section on the coarsest grid; 0: the default for the axes
+  int levels = 0;     // grids, each with twice the intervals of the one before; 0: the default
   bool check = false;
 };
 
-// Releases a host object as the host does.
-struct Release {
-  void operator()(QX_PtrVectorObject* object) const { object->Release(); }
+// Per number of axes: the grids a study runs by default (a box of 17^3 nodes
+// takes the sparse LU about a second; 33^3 nodes take minutes), and from how
+// many node intervals per section the errors of this problem show their order
+// (measured for every method; on coarser grids the orders of the second-order
+// methods on several sections still wander).
+struct AxesDefaults {
+  int sections;
+  int intervals;
+  int levels;
+  double asymptoticIntervals;
 };
-template <class T>
-using Held = std::unique_ptr<T, Release>;
+constexpr AxesDefaults kDefaults[] = {{2, 16, 4, 32}, {2, 8, 3, 16}, {1, 8, 2, 8}};
 
-struct Solution {
-  int nodes = 0;
-  int equations = 0;
-  int unknowns = 0;
-  int iterations = 0;
-  double spacing = 0.0;  // mean node spacing
-  double error = 0.0;    // largest |u - exact| over the nodes
-  std::string failure;
-};
+// Every method on every axis, then combinations of methods on different axes.
+std::vector<Combination> DefaultStudies(int axes);
 
-Solution SolveOnGrid(const char* method, int sections, int intervalsPerSection) {
-  Held<QX_DOMAIN> domain(DOMAINFactory());
-  Held<QX_DISTRIBUTION1D> u(DISTRIBUTION1DFactory());
-  Held<QX_POISSON1D> poisson(qx::CreateForHost<QX_POISSON1D>());
-  Solution solution;
-  if (!domain || !u || !poisson) {
-    solution.failure = "out of memory";
-    return solution;
-  }
-
-  // The domain: method, sections and spacing fixed from outside, the layout
-  // laid out by its assignments (twice, as a host runs them until they settle).
-  tevexp::Fix(domain->DISCRETIZATIONMETHOD, method);
-  tevexp::Fix(domain->NUMSECTIONS, sections);
-  tevexp::Fix(domain->HIGHESTORDERDERIVATIVE, 2);
-  tevexp::Fix(*domain->SPACINGPREFERENCE, 1.0 / (double(sections) * intervalsPerSection));
-  tevexp::Prepare(*domain);
-
-  // The distribution over it, with every block of equations.
-  tevexp::Bind(u->XDOMAIN, domain.get());
-  tevexp::Fix(u->INTEGRALS, "idx");
-  tevexp::Prepare(*u);
-
-  // The host's own equations on it.
-  tevexp::Bind(poisson->U, u.get());
-  const int end = domain->ENDNODE.v();
-  tevexp::Fix(poisson->LEFTVALUE, Exact((*domain->VALUE)(0).v()));
-  tevexp::Fix(poisson->RIGHTVALUE, Exact((*domain->VALUE)(end).v()));
-  poisson->source = Source;
-  tevexp::Prepare(*poisson);
-
-  tevexp::Problem problem({u.get(), poisson.get()});
-  if (problem.SetUpEquations() < 0 || problem.JacPattern() < 0) {
-    solution.failure = "equation set-up failed";
-    return solution;
-  }
-  SparseNewton newton(problem);
-  solution.nodes = end + 1;
-  solution.equations = newton.Equations();
-  solution.unknowns = newton.Unknowns();
-  solution.spacing = 1.0 / end;
-  const SparseNewton::Outcome outcome = newton.Solve();
-  solution.iterations = outcome.iterations;
-  if (!outcome.converged) {
-    solution.failure = outcome.failure;
-    return solution;
-  }
-  for (int i = 0; i <= end; ++i) {
-    const double x = (*domain->VALUE)(i).v();
-    solution.error = std::fmax(solution.error, std::fabs((*u->VALUE)(i).fv() - Exact(x)));
-  }
-  return solution;
+std::string Label(const Combination& methods) {
+  std::string label;
+  for (const Method* m : methods) label += (label.empty() ? "" : "/") + std::string(m->code);
+  return label;
 }
 
-// Prints the method's rows; false when --check finds the method short of its
-// expectation.
-bool Study(const Method& method, const Options& options) {
-  bool ok = true;
-  double best = INFINITY;
-  double lastOrder = NAN;
-  const Solution* previous = nullptr;
-  std::vector<Solution> solutions;
-  solutions.reserve(static_cast<std::size_t>(options.levels));
+bool HasFloor(const Combination& methods) {
+  return std::any_of(methods.begin(), methods.end(), [](const Method* m) { return m->floor; });
+}
+
+// The order the combination's error falls at: that of its lowest-order method.
+double OrderOf(const Combination& methods) {
+  double order = methods.front()->order;
+  for (const Method* m : methods) order = std::min(order, m->order);
+  return order;
+}
+
+// Prints the study's rows and, with --check, its verdict; false when the
+// check fails.
+bool Study(const Combination& methods, const Options& options) {
+  const std::string label = Label(methods);
+  std::vector<const char*> codes;
+  for (const Method* m : methods) codes.push_back(m->code);
+  std::vector<GridError> grids;
   for (int level = 0; level < options.levels; ++level) {
-    solutions.push_back(SolveOnGrid(method.code, options.sections, options.intervals << level));
-    const Solution& s = solutions.back();
-    std::printf("%-6s %8d %9d %7d ", method.code, s.nodes, s.unknowns, s.iterations);
+    const Solution s = Solve(codes, options.sections, options.intervals << level);
+    std::printf("%-17s %8d %9d %7d ", label.c_str(), s.grid.nodes, s.unknowns, s.iterations);
     if (!s.failure.empty()) {
       std::printf("  %s\n", s.failure.c_str());
-      ok = false;
-      break;
-    }
-    std::printf("%16.3e", s.error);
-    if (previous && previous->error > 0.0 && s.error > 0.0 && previous->spacing != s.spacing) {
-      lastOrder = std::log(previous->error / s.error) / std::log(previous->spacing / s.spacing);
-      std::printf("  %6.2f", lastOrder);
-    } else {
-      std::printf("  %6s", "-");
-    }
-    std::printf("\n");
-    best = std::fmin(best, s.error);
-    previous = &s;
-  }
-  if (!options.check || !ok) return ok;
-  if (method.order > 0) {
-    if (!(lastOrder >= method.order - kOrderSlack)) {
-      std::printf("%-6s order %.2f on the finest grids, expected %.0f\n", method.code, lastOrder, method.order);
+      if (options.check) std::printf("%-17s check FAILED: grid %d: %s\n", label.c_str(), level + 1, s.failure.c_str());
       return false;
     }
-  } else if (!(best <= kCollocationFloor)) {
-    std::printf("%-6s smallest error %.3e, expected at most %.0e\n", method.code, best, kCollocationFloor);
-    return false;
+    std::printf("%16.3e", s.grid.error);
+    const double order = grids.empty() ? NAN : ObservedOrder(grids.back(), s.grid);
+    if (std::isnan(order)) std::printf("  %6s\n", "-");
+    else std::printf("  %6.2f\n", order);
+    grids.push_back(s.grid);
   }
-  return true;
+  if (!options.check) return true;
+  Expectations expect;
+  expect.asymptoticIntervals = kDefaults[options.axes - 1].asymptoticIntervals;
+  if (HasFloor(methods)) expect.floor = kCollocationFloor;
+  const CheckResult result = CheckConvergence(OrderOf(methods), grids, options.sections, expect);
+  static const char* const kVerdicts[] = {"check held", "not checked", "check FAILED"};
+  std::printf("%-17s %s: %s\n", label.c_str(), kVerdicts[static_cast<int>(result.verdict)], result.reason.c_str());
+  return result.verdict != Verdict::Failed;
 }
 
-bool ParseCount(const char* text, int lo, int hi, int& out) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || value < lo || value > hi) return false;
-  out = static_cast<int>(value);
-  return true;
+std::string MethodList() {
+  std::string list;
+  for (const Method& m : kMethods) {
+    if (!list.empty()) list += ' ';
+    list += m.code;
+  }
+  return list;
 }
 
-bool ParseMethods(const char* text, std::vector<const Method*>& out) {
-  out.clear();
-  std::string list = text ? text : "";
+const Method* FindMethod(const std::string& code) {
+  for (const Method& m : kMethods) {
+    if (strcasecmp(m.code, code.c_str()) == 0) return &m;
+  }
+  return nullptr;
+}
+
+// Studies separated by commas, each a method code for every axis or codes
+// joined by "/", one per axis (x first), in any letter case.
+std::string TakeStudies(const std::string& text, std::vector<Combination>& out) {
+  const std::string allowed = "allowed are codes from " + MethodList() +
+                              ", separated by commas; CODE/CODE[/CODE] gives each axis its own";
+  std::vector<Combination> studies;
   std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t comma = std::min(list.find(',', start), list.size());
-    const std::string code = list.substr(start, comma - start);
-    const Method* found = nullptr;
-    for (const Method& m : kMethods) {
-      if (strcasecmp(m.code, code.c_str()) == 0) found = &m;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string study = text.substr(start, comma - start);
+    Combination methods;
+    std::size_t from = 0;
+    while (from <= study.size()) {
+      const std::size_t slash = std::min(study.find('/', from), study.size());
+      const Method* found = FindMethod(study.substr(from, slash - from));
+      if (!found) return allowed;
+      methods.push_back(found);
+      from = slash + 1;
     }
-    if (!found) return false;
-    out.push_back(found);
+    studies.push_back(methods);
     start = comma + 1;
   }
-  return !out.empty();
+  out = studies;
+  return "";
 }
 
-void Usage(const char* program) {
-  std::printf(
-      "usage: %s [--method CODE[,CODE...]] [--sections N] [--intervals N] [--levels N] [--check]\n"
-      "  --method     BFD1 BFD2 FFD1 FFD2 CFD2 CFD4 UBFD4 OCFE2 OCFE3 OCFE4 (default: all)\n"
-      "  --sections   sections of the domain, 1 to 64 (default 2)\n"
-      "  --intervals  node intervals per section on the coarsest grid, 2 to 100000 (default 16);\n"
-      "               the layout rounds them up to whole elements of the method\n"
-      "  --levels     grids, each twice as fine as the one before, 1 to 10 (default 4)\n"
-      "  --check      exit with status 1 unless every method converges as expected\n",
-      program);
+std::vector<Combination> DefaultStudies(int axes) {
+  std::vector<Combination> studies;
+  for (const Method& m : kMethods) studies.push_back(Combination(static_cast<std::size_t>(axes), &m));
+  const std::vector<std::vector<const char*>> mixed[] = {
+      {}, {{"CFD4", "OCFE3"}, {"OCFE2", "BFD2"}}, {{"CFD4", "OCFE4", "CFD4"}, {"BFD2", "CFD2", "FFD2"}}};
+  for (const auto& codes : mixed[axes - 1]) {
+    Combination methods;
+    for (const char* code : codes) methods.push_back(FindMethod(code));
+    studies.push_back(methods);
+  }
+  return studies;
 }
 
-bool Parse(int argc, char** argv, Options& options) {
-  for (const Method& m : kMethods) options.methods.push_back(&m);
-  for (int i = 1; i < argc; ++i) {
-    const std::string flag = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    bool good = true;
-    if (flag == "--check") {
-      options.check = true;
-      continue;
-    } else if (flag == "--method") {
-      good = ParseMethods(value, options.methods);
-    } else if (flag == "--sections") {
-      good = ParseCount(value, 1, 64, options.sections);
-    } else if (flag == "--intervals") {
-      good = ParseCount(value, 2, 100000, options.intervals);
-    } else if (flag == "--levels") {
-      good = ParseCount(value, 1, 10, options.levels);
-    } else {
-      good = false;
-    }
-    if (!good) {
-      std::fprintf(stderr, "%s: bad option %s%s%s\n", argv[0], argv[i], value ? " " : "", value ? value : "");
-      return false;
-    }
-    ++i;
-  }
-  // The finest grid stays within a few million nodes.
-  if (double(options.sections) * options.intervals * std::ldexp(1.0, options.levels - 1) > 4e6) {
-    std::fprintf(stderr, "%s: the finest grid would exceed 4e6 nodes\n", argv[0]);
-    return false;
-  }
-  return true;
+std::vector<cli::Option> OptionTable(Options& options) {
+  return {
+      {"--axes", "N",
+       "1: u'' = f on a line; 2 or 3: the Laplacian of u equals f on a\n"
+       "rectangle or a box (default 1)",
+       cli::WholeNumber(options.axes, 1, 3)},
+      {"--method", "CODE[,CODE...]",
+       MethodList() + "; CODE/CODE[/CODE] gives each axis its own\n"
+       "(default: every method on every axis, then, on two or three axes,\n"
+       "two combinations of methods)",
+       [&options](const std::string& value) { return TakeStudies(value, options.studies); }},
+      {"--sections", "N", "sections of every domain, 1 to 64 (default 2, 2, 1 for one, two, three axes)",
+       cli::WholeNumber(options.sections, 1, 64)},
+      {"--intervals", "N",
+       "node intervals per section on the coarsest grid, 2 to 100000 (default\n"
+       "16, 8, 8); the layout rounds them up to whole elements of the method",
+       cli::WholeNumber(options.intervals, 2, 100000)},
+      {"--levels", "N", "grids, each twice as fine as the one before, 1 to 10 (default 4, 3, 2)",
+       cli::WholeNumber(options.levels, 1, 10)},
+      {"--check", "",
+       "exit with status 1 when a method's errors contradict its order (or, for\n"
+       "OCFE3 and OCFE4, their decimal floor); grids too coarse to tell, or\n"
+       "at rounding, are reported and not counted against it",
+       cli::Switch(options.check)},
+  };
+}
+
+int Refuse(const char* program, const std::string& why, const std::vector<cli::Option>& table) {
+  std::fprintf(stderr, "%s: %s\n", program, why.c_str());
+  cli::PrintUsage(stderr, program, table);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line by line also into a pipe, so that a long run shows its progress.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Options options;
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    Usage(argv[0]);
-    return 0;
+  const std::vector<cli::Option> table = OptionTable(options);
+  std::string error;
+  switch (cli::Read(argc, argv, table, error)) {
+    case cli::Outcome::Help:
+      cli::PrintUsage(stdout, argv[0], table);
+      return 0;
+    case cli::Outcome::Error:
+      return Refuse(argv[0], error, table);
+    case cli::Outcome::Run:
+      break;
   }
-  if (!Parse(argc, argv, options)) {
-    Usage(argv[0]);
-    return 2;
+  const AxesDefaults& defaults = kDefaults[options.axes - 1];
+  if (options.sections == 0) options.sections = defaults.sections;
+  if (options.intervals == 0) options.intervals = defaults.intervals;
+  if (options.levels == 0) options.levels = defaults.levels;
+  if (options.studies.empty()) options.studies = DefaultStudies(options.axes);
+  for (Combination& methods : options.studies) {
+    if (methods.size() == 1) methods.assign(static_cast<std::size_t>(options.axes), methods.front());
+    if (static_cast<int>(methods.size()) != options.axes) {
+      return Refuse(argv[0],
+                    "--method " + Label(methods) + ": give one code, or one for each of the " +
+                        std::to_string(options.axes) + " axes",
+                    table);
+    }
+  }
+  const double perAxis = double(options.sections) * options.intervals * std::ldexp(1.0, options.levels - 1) + 1;
+  const double finest = std::pow(perAxis, options.axes);
+  if (finest > kMostNodes) {
+    return Refuse(argv[0],
+                  "the finest grid would have " + std::to_string(static_cast<long long>(finest)) +
+                      " nodes; allowed are at most " + std::to_string(static_cast<long long>(kMostNodes)) +
+                      " ((sections x intervals x 2^(levels-1) + 1)^axes)",
+                  table);
   }
   // The host keeps counts only; names and expression lists are not needed here.
   QX_ModelType::s_keepDetails = false;
 
-  std::printf("u'' = f on [0, 1], u = exp(x) sin(2x) given at both ends; %d section%s\n\n", options.sections,
+  static const char* const kProblems[] = {
+      "u'' = f on [0, 1], u = exp(x) sin(2x) given at both ends",
+      "u_xx + u_yy = f on [0, 1]^2, u = exp(x) sin(2y) given on the edges",
+      "u_xx + u_yy + u_zz = f on [0, 1]^3, u = exp(x) sin(2y) cos(z) given on the faces"};
+  std::printf("%s; %d section%s per axis\n\n", kProblems[options.axes - 1], options.sections,
               options.sections == 1 ? "" : "s");
-  std::printf("%-6s %8s %9s %7s %16s  %6s\n", "method", "nodes", "unknowns", "Newton", "max |u - exact|",
-              "order");
+  std::printf("%-17s %8s %9s %7s %16s  %6s\n", "method", "nodes", "unknowns", "Newton", "max |u - exact|", "order");
   bool ok = true;
-  for (const Method* method : options.methods) ok = Study(*method, options) && ok;
+  for (const Combination& methods : options.studies) ok = Study(methods, options) && ok;
   if (options.check) std::printf("\n%s\n", ok ? "check passed" : "check FAILED");
   return ok ? 0 : 1;
 }

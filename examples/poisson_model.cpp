@@ -2,23 +2,13 @@
 
 #include <cstdint>
 
+#include "examples/host_groups.h"
 #include "framework/declare.h"
 
 namespace {
 
-// The set-up reads bounds with the host's v, the other operations with fv.
-struct ReadV {
-  template <class Property>
-  decltype(auto) operator()(Property& property) const {
-    return property.v();
-  }
-};
-struct ReadFv {
-  template <class Property>
-  decltype(auto) operator()(Property& property) const {
-    return property.fv();
-  }
-};
+using example::ReadFv;
+using example::ReadV;
 
 constexpr int kSubtract = 20;
 
@@ -103,34 +93,11 @@ int QX_POISSON1D::JacPattern(int*& rows, int*& cols, QX_EquationType** types) {
   return count;
 }
 
-// Both value operations follow the host protocol: the base first, then every
-// group (group 0) or the one asked for, skipping the groups before it. A walk
-// that would outrun the slots the stored counts promise writes nothing more
-// and reports -1.
-namespace {
-template <class Write>
-int WriteGroups(QX_ModelType& model, int groupBase, int groups, int group, int position, int ownCount,
-                void (QX_ModelType::*skip)(int, int&), Write&& walkGroup) {
-  const std::int64_t end = std::int64_t(position) + ownCount;
-  if (end > INT32_MAX) return -1;
-  if (!model.ContainsGroup(group)) return static_cast<int>(end);
-  int p = position;
-  for (int g = 1; g <= groups; ++g) {
-    if (group != 0 && group != groupBase + g) {
-      (model.*skip)(groupBase + g, p);
-      continue;
-    }
-    if (!walkGroup(g, p, static_cast<int>(end))) return -1;
-    if (group != 0) return static_cast<int>(end);
-  }
-  return p;
-}
-}  // namespace
 
 int QX_POISSON1D::Residuals(double* values, int group, int position) {
   const int at = QX_ModelTypeEx::Residuals(values, group, position);
   if (at < 0) return at;
-  return WriteGroups(*this, m_groupBase, kGroups, group, at, m_localEqnCount, &QX_ModelType::AddEqnsInGroup,
+  return example::WriteGroups(*this, m_groupBase, kGroups, group, at, m_localEqnCount, &QX_ModelType::AddEqnsInGroup,
                      [&](int g, int& p, int end) {
                        bool inside = true;
                        Walk<ReadFv>(g, [&](const Equation& e) {
@@ -149,7 +116,7 @@ int QX_POISSON1D::Residuals(double* values, int group, int position) {
 int QX_POISSON1D::Jacobian(double* values, int group, int position) {
   const int at = QX_ModelTypeEx::Jacobian(values, group, position);
   if (at < 0) return at;
-  return WriteGroups(*this, m_groupBase, kGroups, group, at, m_localNonZeroCount,
+  return example::WriteGroups(*this, m_groupBase, kGroups, group, at, m_localNonZeroCount,
                      &QX_ModelType::AddNZsandProcsInGroup, [&](int g, int& p, int end) {
                        bool inside = true;
                        Walk<ReadFv>(g, [&](const Equation& e) {

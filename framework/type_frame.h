@@ -74,8 +74,14 @@ class QXLIB_API TypeFrame : public Base {
   static constexpr bool kIsGeneratedType = true;
 
   // A host base by its default constructor, a generated base with the flag off.
-  TypeFrame() requires(!kBaseIsGenerated) = default;
-  TypeFrame() requires(kBaseIsGenerated) : Base(false) {}
+  // Templates, so that an explicit instantiation of the frame makes only the
+  // one that applies.
+  template <bool BaseIsGenerated = kBaseIsGenerated>
+    requires(!BaseIsGenerated)
+  TypeFrame() {}
+  template <bool BaseIsGenerated = kBaseIsGenerated>
+    requires(BaseIsGenerated)
+  TypeFrame() : Base(false) {}
   TypeFrame(const TypeFrame&) = delete;
   TypeFrame& operator=(const TypeFrame& other) {
     Base::operator=(other);

@@ -128,7 +128,7 @@ class TEVEXP_API QX_Matrix : public QX_Type {
 
  private:
   int m_indexCount;
-  QX_SetValue* m_indexValues;
+  [[maybe_unused]] QX_SetValue* m_indexValues;
   qx_detail::PendingPlace PlaceOfNewElement();
 
   QX_Set* m_declaredSets[4] = {nullptr, nullptr, nullptr, nullptr};

@@ -231,10 +231,10 @@ class TEVEXP_API QX_ProcedureEquationType : public QX_EquationType {
  private:
   QX_ProcedureType* m_procedure;
   int m_number;
-  int m_b;
+  [[maybe_unused]] int m_b;
   QX_ModelTypeEx* m_model;
   std::string m_text;
   int m_equationIndex;
-  int m_c;
+  [[maybe_unused]] int m_c;
   std::string m_name;
 };

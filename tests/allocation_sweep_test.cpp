@@ -106,6 +106,11 @@ class Walkthrough {
 
 class AllocationSweep : public ::testing::TestWithParam<hostile::SubjectKind> {};
 
+// Every budget up to 64 allocations, then steps of an eighth: a 3-D
+// distribution makes thousands of objects, and failing after each one of them
+// would take minutes while the steps still fail in every stretch of the run.
+long NextBudget(long allowed) { return allowed < 64 ? allowed + 1 : allowed + allowed / 8; }
+
 const Shape kShapes[] = {
     {"BFD1", 2, 2, true},
     {"OCFE3", 2, 2, true},
@@ -122,7 +127,7 @@ TEST_P(AllocationSweep, EveryStepFailsOrGivesWhatAFullRunGivesAndNothingLeaks) {
       for (int step = 0; step < kSteps; ++step) reference.push_back(run.Do(Step(step)));
       for (int step = 0; step < kSteps; ++step) ASSERT_GE(reference[step].result, 0) << kStepNames[step];
     }
-    for (long allowed = 0;; ++allowed) {
+    for (long allowed = 0;; allowed = NextBudget(allowed)) {
       SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
       const long live = tevexp::LiveAllocations();
       const long made = tevexp::AllocationCount();

@@ -3,6 +3,7 @@
 // joins those tests with a Subject of its own and one line in SubjectKinds().
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -148,8 +149,12 @@ class Grid : public Subject {
 
  private:
   Grid(Dist* dist, std::vector<QX_DOMAIN*> domains, const Shape& shape) : m_dist(dist), m_domains(std::move(domains)) {
+    // Two sections at most: three axes of three sections make thousands of
+    // objects, which the sweeps over every allocation cannot afford.
+    Shape small = shape;
+    small.sections = std::min(shape.sections, 2);
     for (QX_DOMAIN* domain : m_domains) {
-      ShapeDomain(*domain, shape);
+      ShapeDomain(*domain, small);
       m_spaced = tevexp::Fix(*domain->SPACINGPREFERENCE, 100.0) && m_spaced;
     }
     BindDomains(true);
@@ -180,7 +185,7 @@ inline void PrintTo(const SubjectKind& kind, std::ostream* out) { *out << kind.n
 inline const SubjectKind kSubjectKinds[] = {
     {"Distribution1D", &Line::Make},
     {"Distribution2D", &Grid<QX_DISTRIBUTION2D, &DISTRIBUTION2DFactory, 2>::Make},
-    // {"Distribution3D", &Grid<QX_DISTRIBUTION3D, &DISTRIBUTION3DFactory, 3>::Make},
+    {"Distribution3D", &Grid<QX_DISTRIBUTION3D, &DISTRIBUTION3DFactory, 3>::Make},
 };
 
 inline const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2",

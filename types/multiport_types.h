@@ -15,26 +15,26 @@ extern template class QX_MULTIPORT<QX_CONTROLPORT>;
 extern template class QX_MULTIPORT<QX_GENERICPORT>;
 extern template class QX_MULTIPORT<QX_CONNECTIONPORT>;
 
-namespace qx {
+// A multiport type adds only its own name to its template instance. Its
+// members are declared here and defined in the library, so that a caller
+// compiled apart links to the library's.
+#define QX_MULTIPORT_TYPE(NAME, PORT)                \
+  class QXLIB_API NAME : public QX_MULTIPORT<PORT> { \
+   public:                                           \
+    NAME();                                          \
+    ~NAME() override;                                \
+    NAME& operator=(const NAME& other);              \
+    NAME& operator*();                               \
+  }
 
-// A multiport type adds only its own name to its template instance.
-template <class Self, class Port>
-class QXLIB_API NamedMultiport : public QX_MULTIPORT<Port> {
- public:
-  Self& operator*() { return static_cast<Self&>(*this); }
-};
+QX_MULTIPORT_TYPE(QX_QX_MICONTROLPORT, QX_CONTROLPORT);
+QX_MULTIPORT_TYPE(QX_QX_MOCONTROLPORT, QX_CONTROLPORT);
+QX_MULTIPORT_TYPE(QX_QX_MIOCONTROLPORT, QX_CONTROLPORT);
+QX_MULTIPORT_TYPE(QX_QX_MIGENERICPORT, QX_GENERICPORT);
+QX_MULTIPORT_TYPE(QX_QX_MOGENERICPORT, QX_GENERICPORT);
+QX_MULTIPORT_TYPE(QX_QX_MIOGENERICPORT, QX_GENERICPORT);
+QX_MULTIPORT_TYPE(QX_QX_MICONNECTIONPORT, QX_CONNECTIONPORT);
+QX_MULTIPORT_TYPE(QX_QX_MOCONNECTIONPORT, QX_CONNECTIONPORT);
+QX_MULTIPORT_TYPE(QX_QX_MIOCONNECTIONPORT, QX_CONNECTIONPORT);
 
-}  // namespace qx
-
-class QXLIB_API QX_QX_MICONTROLPORT : public qx::NamedMultiport<QX_QX_MICONTROLPORT, QX_CONTROLPORT> {};
-class QXLIB_API QX_QX_MOCONTROLPORT : public qx::NamedMultiport<QX_QX_MOCONTROLPORT, QX_CONTROLPORT> {};
-class QXLIB_API QX_QX_MIOCONTROLPORT : public qx::NamedMultiport<QX_QX_MIOCONTROLPORT, QX_CONTROLPORT> {};
-class QXLIB_API QX_QX_MIGENERICPORT : public qx::NamedMultiport<QX_QX_MIGENERICPORT, QX_GENERICPORT> {};
-class QXLIB_API QX_QX_MOGENERICPORT : public qx::NamedMultiport<QX_QX_MOGENERICPORT, QX_GENERICPORT> {};
-class QXLIB_API QX_QX_MIOGENERICPORT : public qx::NamedMultiport<QX_QX_MIOGENERICPORT, QX_GENERICPORT> {};
-class QXLIB_API QX_QX_MICONNECTIONPORT
-    : public qx::NamedMultiport<QX_QX_MICONNECTIONPORT, QX_CONNECTIONPORT> {};
-class QXLIB_API QX_QX_MOCONNECTIONPORT
-    : public qx::NamedMultiport<QX_QX_MOCONNECTIONPORT, QX_CONNECTIONPORT> {};
-class QXLIB_API QX_QX_MIOCONNECTIONPORT
-    : public qx::NamedMultiport<QX_QX_MIOCONNECTIONPORT, QX_CONNECTIONPORT> {};
+#undef QX_MULTIPORT_TYPE

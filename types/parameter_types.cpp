@@ -1,6 +1,5 @@
-// The defaults are function-local statics, shared by every instance and built
-// on first use. Each constructor builds its host base without attributes and
-// initialises them itself, once its own defaults are in place.
+// Each constructor builds its host base without attributes and initialises
+// them itself, once its own defaults are in place.
 #include "types/parameter_types.h"
 
 QX_ANGLEPARAMETER::QX_ANGLEPARAMETER(bool construct) : QX_REALPARAMETER(false) {
@@ -11,10 +10,6 @@ QX_ANGLEPARAMETER& QX_ANGLEPARAMETER::operator=(const QX_ANGLEPARAMETER& other) 
 QX_ANGLEPARAMETER& QX_ANGLEPARAMETER::operator*() { return *this; }
 int QX_ANGLEPARAMETER::QX_PQCol() const { return 0; }
 int QX_ANGLEPARAMETER::QX_PQRow() const { return 0; }
-const QX_Value* QX_ANGLEPARAMETER::QX_DefaultPHYSICALQUANTITY() const {
-  static const QX_Value Default("Angle", 0u);
-  return &Default;
-}
 
 QX_LENGTHPARAMETER::QX_LENGTHPARAMETER(bool construct) : QX_REALPARAMETER(false) {
   if (construct) InitializeSystemAttributes();
@@ -24,10 +19,6 @@ QX_LENGTHPARAMETER& QX_LENGTHPARAMETER::operator=(const QX_LENGTHPARAMETER& othe
 QX_LENGTHPARAMETER& QX_LENGTHPARAMETER::operator*() { return *this; }
 int QX_LENGTHPARAMETER::QX_PQCol() const { return 0; }
 int QX_LENGTHPARAMETER::QX_PQRow() const { return 0; }
-const QX_Value* QX_LENGTHPARAMETER::QX_DefaultPHYSICALQUANTITY() const {
-  static const QX_Value Default("Length", 0u);
-  return &Default;
-}
 
 QX_NUMSECTIONSPARAM::QX_NUMSECTIONSPARAM(bool construct) : QX_INTEGERPARAMETER(false) {
   if (construct) InitializeSystemAttributes();
@@ -35,14 +26,6 @@ QX_NUMSECTIONSPARAM::QX_NUMSECTIONSPARAM(bool construct) : QX_INTEGERPARAMETER(f
 QX_NUMSECTIONSPARAM::~QX_NUMSECTIONSPARAM() = default;
 QX_NUMSECTIONSPARAM& QX_NUMSECTIONSPARAM::operator=(const QX_NUMSECTIONSPARAM& other) = default;
 QX_NUMSECTIONSPARAM& QX_NUMSECTIONSPARAM::operator*() { return *this; }
-const QX_Value* QX_NUMSECTIONSPARAM::QX_DefaultVALUE() const {
-  static const QX_Value Default(1, 0u);
-  return &Default;
-}
-const QX_Value* QX_NUMSECTIONSPARAM::QX_DefaultLOWER() const {
-  static const QX_Value Default(1, 0u);
-  return &Default;
-}
 
 QX_POLYPOINTSPARAM::QX_POLYPOINTSPARAM(bool construct) : QX_INTEGERPARAMETER(false) {
   if (construct) InitializeSystemAttributes();
@@ -50,14 +33,6 @@ QX_POLYPOINTSPARAM::QX_POLYPOINTSPARAM(bool construct) : QX_INTEGERPARAMETER(fal
 QX_POLYPOINTSPARAM::~QX_POLYPOINTSPARAM() = default;
 QX_POLYPOINTSPARAM& QX_POLYPOINTSPARAM::operator=(const QX_POLYPOINTSPARAM& other) = default;
 QX_POLYPOINTSPARAM& QX_POLYPOINTSPARAM::operator*() { return *this; }
-const QX_Value* QX_POLYPOINTSPARAM::QX_DefaultVALUE() const {
-  static const QX_Value Default(0, 0u);
-  return &Default;
-}
-const QX_Value* QX_POLYPOINTSPARAM::QX_DefaultLOWER() const {
-  static const QX_Value Default(0, 0u);
-  return &Default;
-}
 
 QX_DISCRETIZATIONMETHODPARAM::QX_DISCRETIZATIONMETHODPARAM(bool construct) : QX_STRINGPARAMETER(false) {
   if (construct) InitializeSystemAttributes();
@@ -65,15 +40,6 @@ QX_DISCRETIZATIONMETHODPARAM::QX_DISCRETIZATIONMETHODPARAM(bool construct) : QX_
 QX_DISCRETIZATIONMETHODPARAM::~QX_DISCRETIZATIONMETHODPARAM() = default;
 QX_DISCRETIZATIONMETHODPARAM& QX_DISCRETIZATIONMETHODPARAM::operator=(const QX_DISCRETIZATIONMETHODPARAM& other) = default;
 QX_DISCRETIZATIONMETHODPARAM& QX_DISCRETIZATIONMETHODPARAM::operator*() { return *this; }
-const QX_Value* QX_DISCRETIZATIONMETHODPARAM::QX_DefaultVALUE() const {
-  static const QX_Value Default("BFD1", 0u);
-  return &Default;
-}
-const QX_Value* QX_DISCRETIZATIONMETHODPARAM::QX_DefaultVALID() const {
-  static const QX_StrSetValue Value("BFD1\"BFD2\"CFD2\"CFD4\"FFD1\"FFD2\"OCFE2\"OCFE3\"OCFE4\"UBFD4\"");
-  static const QX_Value Default(Value, 0u);
-  return &Default;
-}
 
 template class QX_External<QX_ANGLEPARAMETER>;
 template class QX_Virtual<QX_ANGLEPARAMETER>;

@@ -26,15 +26,16 @@ constexpr int kConnectionEndHostPortType = 4;
 template <class Self, class Port, EndMarking Marking>
 class QXLIB_API TwoEndedModel : public TypeFrame<Self, QX_ModelTypeEx> {
  public:
-  void Construct() {
+  QX_STRINGPARAMETER USERNOTES{true};
+  Port SOURCE{true};
+  Port DEST{true};
+
+ protected:
+  void DeclareProperties() {
     Declare(*this, USERNOTES, "USERNOTES");
     MarkEnd(Declare(*this, SOURCE, "SOURCE", nullptr, kInputSide));
     MarkEnd(Declare(*this, DEST, "DEST", nullptr, kOutputSide));
   }
-
-  QX_STRINGPARAMETER USERNOTES{true};
-  Port SOURCE{true};
-  Port DEST{true};
 
  private:
   static void MarkEnd(QX_Type* end) {
@@ -49,16 +50,20 @@ class QXLIB_API QX_GENERICCONTROLSIGNAL
     : public qx::TwoEndedModel<QX_GENERICCONTROLSIGNAL, QX_CONTROLPORT, qx::EndMarking::NotExported> {
  public:
   explicit QX_GENERICCONTROLSIGNAL(bool construct = true);
-  QX_GENERICCONTROLSIGNAL& operator=(const QX_GENERICCONTROLSIGNAL&) = default;
-  static const char* QX_ContainerId() { return "Model GENERICCONTROLSIGNAL\t2006.5"; }
+  ~QX_GENERICCONTROLSIGNAL() override;
+  QX_GENERICCONTROLSIGNAL& operator=(const QX_GENERICCONTROLSIGNAL& other);
+  static const char* QX_ContainerId();
+  void Construct();
 };
 
 class QXLIB_API QX_GENERICCONNECTION
     : public qx::TwoEndedModel<QX_GENERICCONNECTION, QX_CONNECTIONPORT, qx::EndMarking::ConnectionHost> {
  public:
   explicit QX_GENERICCONNECTION(bool construct = true);
-  QX_GENERICCONNECTION& operator=(const QX_GENERICCONNECTION&) = default;
-  static const char* QX_ContainerId() { return "Model GENERICCONNECTION\t2006.5"; }
+  ~QX_GENERICCONNECTION() override;
+  QX_GENERICCONNECTION& operator=(const QX_GENERICCONNECTION& other);
+  static const char* QX_ContainerId();
+  void Construct();
 };
 
 // The derived pair: an identity of their own over the generic types, whose
@@ -66,15 +71,17 @@ class QXLIB_API QX_GENERICCONNECTION
 class QXLIB_API QX_CONTROLSIGNAL : public qx::TypeFrame<QX_CONTROLSIGNAL, QX_GENERICCONTROLSIGNAL> {
  public:
   explicit QX_CONTROLSIGNAL(bool construct = true);
-  QX_CONTROLSIGNAL& operator=(const QX_CONTROLSIGNAL&) = default;
-  static const char* QX_ContainerId() { return "Model CONTROLSIGNAL\t2006.5"; }
+  ~QX_CONTROLSIGNAL() override;
+  QX_CONTROLSIGNAL& operator=(const QX_CONTROLSIGNAL& other);
+  static const char* QX_ContainerId();
   void Construct();
 };
 
 class QXLIB_API QX_CONNECTION : public qx::TypeFrame<QX_CONNECTION, QX_GENERICCONNECTION> {
  public:
   explicit QX_CONNECTION(bool construct = true);
-  QX_CONNECTION& operator=(const QX_CONNECTION&) = default;
-  static const char* QX_ContainerId() { return "Model CONNECTION\t2006.5"; }
+  ~QX_CONNECTION() override;
+  QX_CONNECTION& operator=(const QX_CONNECTION& other);
+  static const char* QX_ContainerId();
   void Construct();
 };

@@ -3,12 +3,16 @@
 #include "framework/declare.h"
 #include "framework/helpers.h"
 
+template class qx::TypeFrame<QX_DISTRIBUTION1D, QX_ModelTypeEx>;
+
 QX_DISTRIBUTION1D::QX_DISTRIBUTION1D(bool construct) {
   if (construct) Construct();
 }
 
 // Defined here so the class's tables and equation operations live in the library.
 QX_DISTRIBUTION1D::~QX_DISTRIBUTION1D() = default;
+QX_DISTRIBUTION1D& QX_DISTRIBUTION1D::operator=(const QX_DISTRIBUTION1D& other) = default;
+const char* QX_DISTRIBUTION1D::QX_ContainerId() { return "Model DISTRIBUTION1D\t2006.5"; }
 
 void QX_DISTRIBUTION1D::Construct() {
   qx::Declare(*this, XDOMAIN, "XDOMAIN");

@@ -17,8 +17,8 @@ class QXLIB_API QX_DISTRIBUTION1D : public qx::EquationFrame<QX_DISTRIBUTION1D, 
  public:
   explicit QX_DISTRIBUTION1D(bool construct = true);
   ~QX_DISTRIBUTION1D() override;
-  QX_DISTRIBUTION1D& operator=(const QX_DISTRIBUTION1D&) = default;
-  static const char* QX_ContainerId() { return "Model DISTRIBUTION1D\t2006.5"; }
+  QX_DISTRIBUTION1D& operator=(const QX_DISTRIBUTION1D& other);
+  static const char* QX_ContainerId();
   void Construct();
 
   // The equation table: 11 groups, walked by the four equation operations.

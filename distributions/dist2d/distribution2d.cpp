@@ -5,6 +5,8 @@
 #include "framework/declare.h"
 #include "framework/helpers.h"
 
+template class qx::TypeFrame<QX_DISTRIBUTION2D, QX_ModelTypeEx>;
+
 namespace {
 
 // Every node of a domain: {0}, its interior and its last node. {0} is the

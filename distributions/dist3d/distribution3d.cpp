@@ -6,6 +6,8 @@
 #include "framework/declare.h"
 #include "framework/helpers.h"
 
+template class qx::TypeFrame<QX_DISTRIBUTION3D, QX_ModelTypeEx>;
+
 namespace {
 
 int Flag(bool on) { return on ? 1 : 0; }
@@ -46,6 +48,8 @@ void InitialiseNodeSets(qx::Statements& statements, int k, QX_DISTRIBUTION3D& mo
 }
 
 }  // namespace
+
+QX_DISTRIBUTION3D& QX_DISTRIBUTION3D::operator=(const QX_DISTRIBUTION3D& other) = default;
 
 QX_DISTRIBUTION3D::QX_DISTRIBUTION3D(bool construct) {
   if (construct) Construct();

@@ -21,7 +21,7 @@ class QXLIB_API QX_DISTRIBUTION3D : public qx::EquationFrame<QX_DISTRIBUTION3D, 
 
   explicit QX_DISTRIBUTION3D(bool construct = true);
   ~QX_DISTRIBUTION3D() override;
-  QX_DISTRIBUTION3D& operator=(const QX_DISTRIBUTION3D&) = default;
+  QX_DISTRIBUTION3D& operator=(const QX_DISTRIBUTION3D& other);
   static const char* QX_ContainerId();
   void Construct();
 

@@ -1,0 +1,55 @@
+// Plays the host over the installed library: a domain and a 1-D distribution
+// made by their exported factories, laid out, their equations registered.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include <qxbase/distributions/dist1d/distribution1d.h>
+#include <qxbase/domains/length_domain.h>
+#include <qxbase/host/tevexp.h>
+#include <qxbase/runtime/host_driver.h>
+
+namespace {
+
+int failures = 0;
+
+void Expect(bool holds, const char* what) {
+  if (holds) return;
+  std::printf("failed: %s\n", what);
+  ++failures;
+}
+
+}  // namespace
+
+int main() {
+  QX_LENGTHDOMAIN* domain = LENGTHDOMAINFactory();
+  QX_DISTRIBUTION1D* u = DISTRIBUTION1DFactory();
+  if (!domain || !u) {
+    std::printf("failed: a factory gave no instance\n");
+    return 1;
+  }
+  Expect(domain->QX_DefaultDESCRIPTION() == QX_LENGTHDOMAIN::QX_ContainerId(), "the domain's identity is the library's");
+
+  tevexp::Fix(domain->DISCRETIZATIONMETHOD, "CFD4");
+  tevexp::Fix(domain->NUMSECTIONS, 2);
+  tevexp::Fix(domain->HIGHESTORDERDERIVATIVE, 2);
+  tevexp::Fix(*domain->SPACINGPREFERENCE, 0.125);
+  tevexp::Prepare(*domain);
+  Expect(domain->ENDNODE.v() == 8, "two sections of four intervals end at node 8");
+
+  tevexp::Bind(u->XDOMAIN, domain);
+  tevexp::Prepare(*u);
+  tevexp::Problem problem({u});
+  Expect(problem.SetUpEquations() > 0, "the distribution registers equations");
+  Expect(problem.JacPattern() >= 0, "the distribution gives its pattern");
+
+  // The runtime loads procedure modules from its own folder.
+  const std::string module = QX_ProcedureType::ModuleDirectory() + "/libTarnwick.so";
+  Expect(access(module.c_str(), R_OK) == 0, "the procedure module lies beside the runtime");
+
+  u->Release();
+  domain->Release();
+  std::printf("%s\n", failures ? "consumer FAILED" : "consumer passed");
+  return failures ? 1 : 0;
+}
