@@ -103,6 +103,8 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   // Host side.
   int IndexCount() const { return m_indexCount; }
   QX_Set* DeclaredSet(int index) const { return m_declaredSets[index]; }
+  // Called by a declared set as it goes.
+  void ForgetDeclaredSet(const QX_Set* set);
   QX_LongPtrVectorOwnsData& ElementVector() { return m_elements; }
   int CurrentElementOffset() const { return m_currentElementOffset; }
 

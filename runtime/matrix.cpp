@@ -19,6 +19,7 @@ QX_Matrix::QX_Matrix(const QX_Matrix& other)
     : QX_Type(other), m_indexCount(other.m_indexCount), m_indexValues(nullptr) {}
 
 QX_Matrix::~QX_Matrix() {
+  CancelDependenceOnDeclaredSets();
   m_elements.Clear();
   qx_detail::ElementStore::Detach(m_store);
 }
@@ -169,6 +170,12 @@ void QX_Matrix::CancelDependenceOnDeclaredSets() {
   for (QX_Set*& set : m_declaredSets) {
     if (set) set->RemoveDependent(this);
     set = nullptr;
+  }
+}
+
+void QX_Matrix::ForgetDeclaredSet(const QX_Set* set) {
+  for (QX_Set*& declared : m_declaredSets) {
+    if (declared == set) declared = nullptr;
   }
 }
 

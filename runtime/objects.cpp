@@ -82,12 +82,12 @@ int QX_VarParamProp::SetFromOutside(const QX_Value& value, bool fix) {
 
 bool QX_VarParamProp::TakeValue(const QX_Value&) { return false; }
 
-void QX_VarParamProp::AddDependent(const void* dependent) {
-  if (!m_dependents) m_dependents = std::make_unique<std::vector<const void*>>();
+void QX_VarParamProp::AddDependent(QX_Matrix* dependent) {
+  if (!m_dependents) m_dependents = std::make_unique<std::vector<QX_Matrix*>>();
   m_dependents->push_back(dependent);
 }
 
-void QX_VarParamProp::RemoveDependent(const void* dependent) {
+void QX_VarParamProp::RemoveDependent(QX_Matrix* dependent) {
   if (!m_dependents) return;
   auto it = std::find(m_dependents->begin(), m_dependents->end(), dependent);
   if (it != m_dependents->end()) m_dependents->erase(it);
