@@ -7,6 +7,10 @@
 // the host's `v`, the other three with `fv`. Every loop of the walk asks
 // `Stopped()` before each pass and gives up once it is true, and calls
 // `Stop(failure)` on a loop longer than any layout gives.
+//
+// The four renderers are visible: the walks over them are instantiated in the
+// library, and code that inlines the equation frame of a model it made itself
+// must find them there.
 #pragma once
 
 #include <charconv>
@@ -61,7 +65,7 @@ void FetchOperands(Terms& terms, QX_VarParam** operands) {
 
 // Registers every instance with its group and one non-zero per term. The
 // counts it registers must fit the host's 32-bit counters.
-class SetUpRenderer : public WalkControl {
+class QXLIB_API SetUpRenderer : public WalkControl {
  public:
   SetUpRenderer(QX_ModelType& model, int groupBase, int& count)
       : m_model(model), m_groupBase(groupBase), m_count(count) {}
@@ -104,7 +108,7 @@ struct Allowance {
 // Names every instance "QX_Eqn" + site and hands its residual over in prefix
 // order; every term appends one pattern entry. It hands over no more than the
 // allowance, and stops when the host takes an entry without room for it.
-class PatternRenderer : public WalkControl {
+class QXLIB_API PatternRenderer : public WalkControl {
  public:
   PatternRenderer(QX_ModelType& model, QX_ModelExtensions& expressions, int groupBase, int& count, int*& rows,
                   int*& cols)
@@ -198,7 +202,7 @@ class BoundedWriter : public WalkControl {
 
   // Term values in leaf order, each read through its chain.
   template <class Tree, class Terms>
-  static void ReadTerms(Terms& terms, double* values) {
+  [[gnu::always_inline]] static void ReadTerms(Terms& terms, double* values) {
     int next = 0;
     auto read = [&](auto leaf) { values[next++] = terms.Get(leaf).fv(); };
     tree::Leaves<Tree>::Visit(read);
@@ -211,12 +215,12 @@ class BoundedWriter : public WalkControl {
 };
 
 // Writes left side minus right side of every instance.
-class ResidualRenderer : public BoundedWriter {
+class QXLIB_API ResidualRenderer : public BoundedWriter {
  public:
   using BoundedWriter::BoundedWriter;
 
   template <class Tree, class Terms>
-  void Equation(int, int, Terms& terms) {
+  [[gnu::always_inline]] void Equation(int, int, Terms& terms) {
     double* slot = Claim(1);
     if (!slot) return;
     double values[tree::kTerms<Tree>];
@@ -227,12 +231,12 @@ class ResidualRenderer : public BoundedWriter {
 
 // Writes the partial derivative of every instance's residual with respect to
 // each of its terms, in pattern order.
-class JacobianRenderer : public BoundedWriter {
+class QXLIB_API JacobianRenderer : public BoundedWriter {
  public:
   using BoundedWriter::BoundedWriter;
 
   template <class Tree, class Terms>
-  void Equation(int, int, Terms& terms) {
+  [[gnu::always_inline]] void Equation(int, int, Terms& terms) {
     double* slots = Claim(tree::kTerms<Tree>);
     if (!slots) return;
     double values[tree::kTerms<Tree>];

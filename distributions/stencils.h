@@ -11,7 +11,18 @@
 
 namespace qx::stencil {
 
-using namespace qx::tree;
+// The vocabulary of the trees.
+using tree::Add;
+using tree::D;
+using tree::Div;
+using tree::H;
+using tree::Int;
+using tree::Mul;
+using tree::Real;
+using tree::Single;
+using tree::Sq;
+using tree::Sub;
+using tree::V;
 
 // Step factors and integral weights that stand as real literals.
 using Twelfth = Real<8333333333333333, 17>;

@@ -4,43 +4,47 @@
 // reaching an element can create it.
 #pragma once
 
+#include <type_traits>
+
 #include "distributions/expression.h"
 #include "framework/helpers.h"
 
 namespace qx::tree {
 
 // ---- Terms in leaf order ------------------------------------------------------
+// Inline all the way down, so that the terms of an instance are read one after
+// another without a call between them.
 
 template <class T>
 struct Leaves {
   template <class F>
-  static void Visit(F&) {}  // literals
+  [[gnu::always_inline]] static void Visit(F&) {}  // literals
 };
 template <int O>
 struct Leaves<D<O>> {
   template <class F>
-  static void Visit(F& f) {
+  [[gnu::always_inline]] static void Visit(F& f) {
     f(D<O>{});
   }
 };
 template <int O>
 struct Leaves<V<O>> {
   template <class F>
-  static void Visit(F& f) {
+  [[gnu::always_inline]] static void Visit(F& f) {
     f(V<O>{});
   }
 };
 template <>
 struct Leaves<H> {
   template <class F>
-  static void Visit(F& f) {
+  [[gnu::always_inline]] static void Visit(F& f) {
     f(H{});
   }
 };
 template <template <class, class> class Op, class L, class R>
 struct Leaves<Op<L, R>> {
   template <class F>
-  static void Visit(F& f) {
+  [[gnu::always_inline]] static void Visit(F& f) {
     Leaves<L>::Visit(f);
     Leaves<R>::Visit(f);
   }
@@ -48,9 +52,23 @@ struct Leaves<Op<L, R>> {
 template <template <class> class Op, class X>
 struct Leaves<Op<X>> {
   template <class F>
-  static void Visit(F& f) {
+  [[gnu::always_inline]] static void Visit(F& f) {
     Leaves<X>::Visit(f);
   }
+};
+
+// How often a leaf occurs in a tree.
+template <class Leaf, class T>
+struct Occurrences {
+  static constexpr int value = std::is_same_v<Leaf, T> ? 1 : 0;
+};
+template <class Leaf, template <class, class> class Op, class L, class R>
+struct Occurrences<Leaf, Op<L, R>> {
+  static constexpr int value = Occurrences<Leaf, L>::value + Occurrences<Leaf, R>::value;
+};
+template <class Leaf, template <class> class Op, class X>
+struct Occurrences<Leaf, Op<X>> {
+  static constexpr int value = Occurrences<Leaf, X>::value;
 };
 
 // ---- Prefix order -------------------------------------------------------------

@@ -147,7 +147,7 @@ void ForMembers(W& w, const QX_SetValue& set, Body&& body) {
 // ---- Terms ---------------------------------------------------------------------
 
 template <class A>
-auto& ElementAt(A& array, const int* node) {
+[[gnu::always_inline]] inline auto& ElementAt(A& array, const int* node) {
   if constexpr (requires { array(0, 0, 0); }) return array(node[0], node[1], node[2]);
   else if constexpr (requires { array(0, 0); }) return array(node[0], node[1]);
   else return array(node[0]);
@@ -180,11 +180,11 @@ class Terms {
   Terms(W& w, int anchor) : m_walk(w), m_anchor(anchor) {}
 
   template <int Offset>
-  auto& Get(tree::D<Offset>) {
+  [[gnu::always_inline]] auto& Get(tree::D<Offset>) {
     return ElementAt(m_defined.Get(m_walk.model), Node(Offset));
   }
   template <int Offset>
-  auto& Get(tree::V<Offset>) {
+  [[gnu::always_inline]] auto& Get(tree::V<Offset>) {
     return ElementAt(m_source.Get(m_walk.model), Node(Offset));
   }
   auto& Get(tree::H) { return *m_walk.Section(S::kAxis, m_walk.cursor.section).ELEMENTLENGTH; }
@@ -199,7 +199,7 @@ class Terms {
     return node;
   }
   template <class A>
-  static auto& ElementAt(A& array, const NodeIndex& node) {
+  [[gnu::always_inline]] static auto& ElementAt(A& array, const NodeIndex& node) {
     return walk::ElementAt(array, node.at);
   }
 
@@ -210,8 +210,11 @@ class Terms {
 };
 
 template <int Site, class S, class Tree, class W>
-void Emit(W& w, Bound anchor) {
+[[gnu::always_inline]] inline void Emit(W& w, Bound anchor) {
   static_assert(S::kAxis >= 0, "an equation site stands inside an Along<...>");
+  // Terms reach H through the section's chain each time they are asked for
+  // it; a tree holds it once, so that chain is walked once per instance.
+  static_assert(tree::Occurrences<tree::H, Tree>::value <= 1, "the element length once per tree");
   Terms<S, W> terms(w, static_cast<int>(anchor));
   w.renderer.template Equation<Tree>(Site, w.group, terms);
 }

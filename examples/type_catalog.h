@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "distributions/dist1d/distribution1d.h"
+#include "distributions/dist2d/distribution2d.h"
+#include "distributions/dist3d/distribution3d.h"
 #include "domains/angle_domain.h"
 #include "domains/length_domain.h"
 #include "types/generic_types.h"
@@ -29,5 +31,7 @@ inline std::vector<CatalogEntry> TypeCatalog() {
       {"ANGLEDOMAIN", [] { return static_cast<QX_ModelType*>(ANGLEDOMAINFactory()); }},
       {"SECTIONDATAMODEL", [] { return static_cast<QX_ModelType*>(SECTIONDATAMODELFactory()); }},
       {"DISTRIBUTION1D", [] { return static_cast<QX_ModelType*>(DISTRIBUTION1DFactory()); }},
+      {"DISTRIBUTION2D", [] { return static_cast<QX_ModelType*>(DISTRIBUTION2DFactory()); }},
+      {"DISTRIBUTION3D", [] { return static_cast<QX_ModelType*>(DISTRIBUTION3DFactory()); }},
   };
 }

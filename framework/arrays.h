@@ -14,9 +14,12 @@
 namespace qx {
 
 // The element a container found, or the stand-in T when none could be made.
+// Inline with the container's lookup: every operand of every equation comes
+// through here.
 template <class T>
-T& ElementOrStandIn(QX_Type* element) {
-  return element ? static_cast<T&>(*element) : StandIn<T>();
+[[gnu::always_inline]] inline T& ElementOrStandIn(QX_Type* element) {
+  if (element) [[likely]] return static_cast<T&>(*element);
+  return StandIn<T>();
 }
 
 }  // namespace qx
@@ -37,7 +40,7 @@ class QXLIB_API QX_ARRAY_I : public QX_BASE_I {
     if (!qx::InsideStandIn(this)) QX_BASE_I::SetDim(set);
   }
   QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
-  T& operator()(int i) { return qx::ElementOrStandIn<T>(Find(i)); }
+  [[gnu::always_inline]] T& operator()(int i) { return qx::ElementOrStandIn<T>(Find(i)); }
 };
 
 template <class T, class T2 = T>
@@ -76,7 +79,7 @@ class QXLIB_API QX_ARRAY_II : public QX_BASE_II {
     if (!qx::InsideStandIn(this)) QX_BASE_II::SetDim(sets...);
   }
   QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
-  T& operator()(int i, int j) { return qx::ElementOrStandIn<T>(Find(i, j)); }
+  [[gnu::always_inline]] T& operator()(int i, int j) { return qx::ElementOrStandIn<T>(Find(i, j)); }
 };
 
 template <class T, class T2 = T>
@@ -96,7 +99,7 @@ class QXLIB_API QX_ARRAY_III : public QX_BASE_III {
     if (!qx::InsideStandIn(this)) QX_BASE_III::SetDim(sets...);
   }
   QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
-  T& operator()(int i, int j, int k) { return qx::ElementOrStandIn<T>(Find(i, j, k)); }
+  [[gnu::always_inline]] T& operator()(int i, int j, int k) { return qx::ElementOrStandIn<T>(Find(i, j, k)); }
 };
 
 // The arrays over the host's element types, instantiated once in the library

@@ -93,7 +93,7 @@ struct Storage {
 }  // namespace standin
 
 template <class T>
-T& Detached() {
+[[gnu::noinline]] T& Detached() {
   if constexpr (std::is_constructible_v<T, bool>) {
     static T instance(true);
     return instance;
@@ -103,9 +103,10 @@ T& Detached() {
   }
 }
 
-// The stand-in T for an object that could not be made; counted.
+// The stand-in T for an object that could not be made; counted. Kept out of
+// the lookups that fall back on it.
 template <class T>
-T& StandIn() {
+[[gnu::noinline, gnu::cold]] T& StandIn() {
   static standin::Storage<T> storage;
   MissingObjects::Note();
   return storage.object;

@@ -42,12 +42,14 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
   }
   QX_BASE_N(const QX_BASE_N& other) : QX_Matrix(other) {
     for (int k = 0; k < kIndices; ++k) m_indexValues[k] = other.m_indexValues[k];
+    CountIndexValues();
   }
   ~QX_BASE_N() override {}
   QX_BASE_N& operator=(const QX_BASE_N& other) {
     if (this == &other) return *this;
     QX_Matrix::operator=(other);
     for (int k = 0; k < kIndices; ++k) m_indexValues[k] = other.m_indexValues[k];
+    CountIndexValues();
     return *this;
   }
 
@@ -63,9 +65,18 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
   // The element for these index values, created when missing. Values new to an
   // index open a run of empty slots at their position for every combination of
   // the earlier indices; existing elements move with their slots.
-  QX_Type* Find(typename IndexTraits<Kinds>::Arg... values) {
-    const IndexArg args[kIndices] = {MakeIndexArg(values)...};
-    return FindArgs(args);
+  //
+  // Every equation reads its operands through here, so the common case (an
+  // existing element, each integer value found in a set of one run) is forced
+  // inline: a few loads per index and no call. Anything else takes FindArgs.
+  [[gnu::always_inline]] QX_Type* Find(typename IndexTraits<Kinds>::Arg... values) {
+    std::int64_t offset = 0;
+    int k = 0;
+    if ((FoundAt(k++, values, offset) && ...)) {
+      m_currentElementOffset = static_cast<int>(offset);
+      if (QX_Type* element = m_elements.At(offset)) return element;
+    }
+    return FindOrMake(values...);
   }
 
   void BuildIndexString(typename IndexTraits<Kinds>::Arg... values) {
@@ -76,7 +87,7 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
   // Creates every element whose slot is empty, from the last slot to the first.
   int NewElements() override {
     std::int64_t slots = 1;
-    for (const QX_SetValue& values : m_indexValues) slots *= values.SetSize();
+    for (int size : m_sizes) slots *= size;
     if (m_elements.Elements() == 0 && slots > 0 && slots <= INT32_MAX) {
       m_elements.AddNullEntries(0, 0, static_cast<int>(slots));
     }
@@ -88,7 +99,7 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
       IndexArg args[kIndices];
       std::int64_t rest = slot;
       for (int k = kIndices - 1; k >= 0; --k) {
-        const int size = m_indexValues[k].SetSize();
+        const int size = m_sizes[k];
         const int position = static_cast<int>(rest % size);
         rest /= size;
         args[k] = kKinds[k] == IndexKind::Integer ? MakeIndexArg(m_indexValues[k].Integer(position))
@@ -123,6 +134,34 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
   static constexpr IndexKind kKinds[kIndices] = {Kinds...};
   static constexpr int kSetTypes[kIndices] = {IndexTraits<Kinds>::kSetType...};
 
+  // Whether index k holds the value; when it does, the row-major offset of
+  // the indices so far takes in its position. An integer value is looked up
+  // inline while its set is one run.
+  [[gnu::always_inline]] bool FoundAt(int k, int value, std::int64_t& offset) const {
+    const std::int64_t position = m_indexValues[k].IntegerMembers().IndexOf(value);
+    if (position < 0) return false;
+    offset = offset * m_sizes[k] + position;
+    return true;
+  }
+  bool FoundAt(int k, const char* value, std::int64_t& offset) const {
+    int position = 0;
+    if (!m_indexValues[k].SetContains(value ? value : "", position)) return false;
+    offset = offset * m_sizes[k] + position;
+    return true;
+  }
+
+  // Slots once index k has one more value.
+  std::int64_t SlotsWithOneMore(int k) const {
+    std::int64_t slots = 1;
+    for (int l = 0; l < kIndices; ++l) slots *= m_sizes[l] + (l == k ? 1 : 0);
+    return slots;
+  }
+
+  // The sizes of the index sets, which only this container changes.
+  void CountIndexValues() {
+    for (int k = 0; k < kIndices; ++k) m_sizes[k] = m_indexValues[k].SetSize();
+  }
+
   int Contains(int k, const IndexArg& value, int& position) const {
     return kKinds[k] == IndexKind::Integer ? m_indexValues[k].SetContains(value.integer, position)
                                            : m_indexValues[k].SetContains(value.text, position);
@@ -130,6 +169,12 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
   void Insert(int k, const IndexArg& value, int position) {
     if (kKinds[k] == IndexKind::Integer) m_indexValues[k].SetAddAtOffset(value.integer, position);
     else m_indexValues[k].SetAddAtOffset(value.text, position);
+    m_sizes[k] = m_indexValues[k].SetSize();
+  }
+
+  [[gnu::noinline]] QX_Type* FindOrMake(typename IndexTraits<Kinds>::Arg... values) {
+    const IndexArg args[kIndices] = {MakeIndexArg(values)...};
+    return FindArgs(args);
   }
 
   QX_Type* FindArgs(const IndexArg* values) {
@@ -139,14 +184,16 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
     for (int k = kIndices - 1; k >= 0; --k) {
       int position = 0;
       if (!Contains(k, values[k], position)) {
+        // Slot numbers are 32-bit: a value that would need more slots is not taken.
+        if (slotsAtEntry != 0 && SlotsWithOneMore(k) > INT32_MAX) return nullptr;
         Insert(k, values[k], position);
         if (slotsAtEntry != 0) {
           if (stride > INT32_MAX) return nullptr;
-          m_elements.AddNullEntries(position, m_indexValues[k].SetSize() - 1, static_cast<int>(stride));
+          m_elements.AddNullEntries(position, m_sizes[k] - 1, static_cast<int>(stride));
         }
       }
       offset += position * stride;
-      stride *= m_indexValues[k].SetSize();
+      stride *= m_sizes[k];
     }
     if (slotsAtEntry == 0) {
       if (stride > INT32_MAX) return nullptr;
@@ -166,6 +213,7 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
   }
 
   QX_SetValue m_indexValues[kIndices];
+  int m_sizes[kIndices] = {};
 };
 
 namespace kinds {

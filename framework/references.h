@@ -23,7 +23,7 @@ constexpr bool kSharesTypeName = std::is_base_of_v<QX_Matrix, T> || std::is_base
 // The host's object as a T; the detached default T when there is none or, for
 // a shared type name, when the object is not a T.
 template <class T>
-T& Referred(QX_Containable* object) {
+[[gnu::always_inline]] inline T& Referred(QX_Containable* object) {
   if (!object) return Detached<T>();
   if constexpr (kSharesTypeName<T>) {
     if (typeid(*object) != typeid(T)) {
@@ -47,7 +47,7 @@ class QXLIB_API QX_External : public QX_ExternalBase {
     return *this;
   }
   // The bound object; an unbound reference reads a detached default T.
-  T& operator*() { return qx::Referred<T>(ExternalLink()); }
+  [[gnu::always_inline]] T& operator*() { return qx::Referred<T>(ExternalLink()); }
   const char* ExternalTypeName() override { return T::QX_ContainerId(); }
 };
 
@@ -63,7 +63,7 @@ class QXLIB_API QX_Virtual : public QX_VirtualBase {
   }
   // The current instance (made on first need); the stand-in T when the host
   // has none and none can be made.
-  T& operator*() {
+  [[gnu::always_inline]] T& operator*() {
     QX_Type* instance = VirtualLink();
     return instance ? qx::Referred<T>(instance) : qx::StandIn<T>();
   }

@@ -8,8 +8,22 @@
 
 #include "host/qx_properties.h"
 
+namespace qx_detail {
+class ElementStore;
+struct PendingPlace;
+}
+
 // Element pointers, one slot per combination of index values; null until the
 // element exists. Owns its elements.
+//
+// Slots are numbered row-major over the index values, and a value new to an
+// index opens empty slots in every run (AddNullEntries). So that this does not
+// move every slot each time, the vector keeps its slots as a grid with room to
+// spare along each index, learned from the runs it is asked to open; the
+// slots of a value added after the others then take no move at all. Lookups
+// by slot number go through the grid while it has spare room, and once
+// lookups outnumber the slots since the last growth the grid is packed again,
+// so a vector that has stopped growing reads one slot per lookup.
 class TEVEXP_API QX_LongPtrVectorOwnsData {
  public:
   QX_LongPtrVectorOwnsData() = default;
@@ -17,12 +31,11 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
   QX_LongPtrVectorOwnsData& operator=(const QX_LongPtrVectorOwnsData&) = delete;
   ~QX_LongPtrVectorOwnsData();
 
-  int Elements() const { return static_cast<int>(m_slots.size()); }
-  QX_Type*& operator[](int slot) { return m_slots[static_cast<std::size_t>(slot)]; }
-  QX_Type* At(std::int64_t slot) const {
-    return (slot >= 0 && static_cast<std::size_t>(slot) < m_slots.size())
-               ? m_slots[static_cast<std::size_t>(slot)]
-               : nullptr;
+  int Elements() const { return static_cast<int>(m_count); }
+  QX_Type*& operator[](int slot) { return m_slots[static_cast<std::size_t>(m_spread ? Spread(slot) : slot)]; }
+  [[gnu::always_inline]] QX_Type* At(std::int64_t slot) const {
+    if (static_cast<std::uint64_t>(slot) < static_cast<std::uint64_t>(m_direct)) [[likely]] return m_slots.data()[slot];
+    return AtOther(slot);
   }
   // Taking the vector as runs of m*s slots, inserts s empty slots at p*s within
   // every run; on an empty vector (0, 0, t) makes t empty slots.
@@ -31,7 +44,39 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
   void Clear();
 
  private:
-  std::vector<QX_Type*> m_slots;
+  // The grid: a run of m*s slots is a range of positions of one dimension
+  // whose inner dimensions hold s slots. More than a few dimensions are only
+  // met with runs that do not nest; they are folded into fewer.
+  static constexpr int kMaxDimensions = 8;
+  struct Grid {
+    int dimensions = 0;
+    std::int64_t size[kMaxDimensions] = {};    // positions in use
+    std::int64_t room[kMaxDimensions] = {};    // positions there is storage for
+    std::int64_t stride[kMaxDimensions] = {};  // storage between two positions
+    // Strides from the room of the inner dimensions.
+    void Restride();
+    // Storage for every position of the outermost dimension.
+    std::int64_t Storage() const { return dimensions == 0 ? 0 : size[0] * stride[0]; }
+    // Whether some dimension has more room than positions.
+    bool Spread() const;
+  };
+
+  std::int64_t Spread(std::int64_t slot) const;
+  QX_Type* AtOther(std::int64_t slot) const;
+  void SetSpread(bool spread) const;
+  int DimensionFor(std::int64_t m, std::int64_t s);
+  void OpenPosition(int dimension, std::int64_t position);
+  void Relayout(const Grid& grid) const;
+  void Pack() const;
+
+  // Slots in storage order; with spare room, runs of empty storage lie
+  // between them. Mutable because a lookup may pack the grid.
+  mutable std::vector<QX_Type*> m_slots;
+  mutable Grid m_grid;
+  mutable bool m_spread = false;                // storage order differs from slot order
+  mutable std::int64_t m_lookupsSinceGrowth = 0;
+  std::int64_t m_count = 0;                     // slots
+  mutable std::int64_t m_direct = 0;            // slots read straight from storage: all or none
 };
 
 // Base of every element container.
@@ -42,6 +87,7 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   // An assigned container drops its own elements; the index values that its
   // owner assigns next describe an empty element vector again.
   QX_Matrix& operator=(const QX_Matrix& other);
+  ~QX_Matrix() override;
 
   static const char* QX_ContainerId();
   const char* QX_DefaultDESCRIPTION() const override;
@@ -57,6 +103,8 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   // Host side.
   int IndexCount() const { return m_indexCount; }
   QX_Set* DeclaredSet(int index) const { return m_declaredSets[index]; }
+  // Called by a declared set as it goes.
+  void ForgetDeclaredSet(const QX_Set* set);
   QX_LongPtrVectorOwnsData& ElementVector() { return m_elements; }
   int CurrentElementOffset() const { return m_currentElementOffset; }
 
@@ -64,7 +112,9 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   void AddIndexToString(int value, int position);
   void AddIndexToString(const char* value, int position);
   // Makes the element through NewElement, names it with the index text and
-  // stores it at the current element offset.
+  // stores it at the current element offset. Elements whose integer index
+  // values all lie in the declared sets are made side by side, in the order of
+  // their places in the grid of those sets.
   QX_Type* AddElement();
   // Reads one index value ending at the delimiter and moves past it; false when
   // the text does not parse. A string value longer than 127 characters is
@@ -81,8 +131,14 @@ class TEVEXP_API QX_Matrix : public QX_Type {
  private:
   int m_indexCount;
   [[maybe_unused]] QX_SetValue* m_indexValues;
+  qx_detail::PendingPlace PlaceOfNewElement();
+
   QX_Set* m_declaredSets[4] = {nullptr, nullptr, nullptr, nullptr};
   std::string m_indexText;
+  // The integer index values of the element about to be made, by position.
+  int m_indexGiven[4] = {0, 0, 0, 0};
+  unsigned m_indexGivenMask = 0;
+  qx_detail::ElementStore* m_store = nullptr;  // made with the first element placed
 };
 
 // One integer index.
@@ -97,10 +153,10 @@ class TEVEXP_API QX_BASE_I : public QX_Matrix {
   // common case (an existing element of a one-run index set) costs a few
   // loads and no call.
   [[gnu::always_inline]] QX_Type* Find(int index) {
-    std::int64_t position;
-    if (m_indexValues.IntegerMembers().Find(index, position)) {
+    const std::int64_t position = m_indexValues.IntegerMembers().IndexOf(index);
+    if (position >= 0) [[likely]] {
       m_currentElementOffset = static_cast<int>(position);
-      if (QX_Type* element = m_elements.At(position)) return element;
+      if (QX_Type* element = m_elements.At(position)) [[likely]] return element;
     }
     return FindSlow(index);
   }

@@ -18,28 +18,13 @@ class TEVEXP_API QX_EquationType : public QX_PtrVectorObject {
   virtual const char* EquationName() const { return ""; }
 };
 
-// Answers of the host base operations that tests can steer.
-struct TEVEXP_API QX_HostBaseState {
-  int executeAssignmentsResult = 0;
-  int executeAssignmentsCalls = 0;
-  int lastExecuteA = 0;
-  int lastExecuteB = 0;
-  int setDimsCalls = 0;
-  int runningCount = 0;          // what the base equation set-up and pattern return
-  int setUpFailure = 0;          // nonzero: the base SetUpEquations returns it
-  int residualsFailure = 0;      // nonzero: the base Residuals returns it
-  int jacobianFailure = 0;       // nonzero: the base Jacobian returns it
-  int basePatternEntries = 0;    // entries the base JacPattern appends
-  int containsGroupAnswer = -1;  // -1: answer from the registry
-  int resetExpressionsCalls = 0;
-};
-
 // Model that holds declared properties and runs assignments.
 class TEVEXP_API QX_Container : public QX_Type {
  public:
   QX_Container() = default;
   QX_Container(const QX_Container& other);
   QX_Container& operator=(const QX_Container& other);
+  ~QX_Container() override;
 
   virtual void SetDims();
   virtual int ExecuteAssignments(int a, int b);
@@ -51,11 +36,9 @@ class TEVEXP_API QX_Container : public QX_Type {
   const std::vector<QX_Containable*>& Properties() const { return m_properties; }
   QX_Containable* FindProperty(const char* name) const;
   void AppendProperty(QX_Containable* property) { m_properties.push_back(property); }
-  QX_HostBaseState& HostState() { return m_hostState; }
 
  private:
   std::vector<QX_Containable*> m_properties;
-  QX_HostBaseState m_hostState;
 };
 
 // A token of a prefix expression list.

@@ -11,6 +11,7 @@
 #include "host/qx_values.h"
 
 class QX_Container;
+class QX_Matrix;
 class QX_PortType;
 class QX_COMPONENTLISTNAME;
 
@@ -121,8 +122,8 @@ class TEVEXP_API QX_VarParamProp : public QX_Containable {
   void Unfix() { m_fixed = false; }
 
   // Registers a dependent (a container dimensioned over this set).
-  void AddDependent(const void* dependent);
-  void RemoveDependent(const void* dependent);
+  void AddDependent(QX_Matrix* dependent);
+  void RemoveDependent(QX_Matrix* dependent);
   std::size_t DependentCount() const { return m_dependents ? m_dependents->size() : 0; }
 
   // The stamps of the last assignment that was taken.
@@ -135,7 +136,9 @@ class TEVEXP_API QX_VarParamProp : public QX_Containable {
  private:
   bool m_fixed = false;
   int m_lastStatement = 0;
-  std::unique_ptr<std::vector<const void*>> m_dependents;  // made on first need
+
+ protected:
+  std::unique_ptr<std::vector<QX_Matrix*>> m_dependents;  // made on first need
 };
 
 // Base of every model, port, structure, variable, parameter, set and array.

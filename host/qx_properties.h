@@ -191,6 +191,10 @@ class TEVEXP_API QX_FalseLOGICALPARAMETER : public QX_VarParam {
 class TEVEXP_API QX_Set : public QX_VarParam {
  public:
   QX_Set() = default;
+  QX_Set(const QX_Set&) = default;
+  QX_Set& operator=(const QX_Set&) = default;
+  // The containers dimensioned over a set that goes first forget it.
+  ~QX_Set() override;
   const QX_SetValue& v() const { return m_value; }
   const QX_SetValue& fv() const { return m_value; }
   operator const QX_SetValue&() const { return m_value; }

@@ -35,14 +35,25 @@ class TEVEXP_API IntRuns {
   // Position of x among the members, or where x would go; true when present.
   bool Find(int x, std::int64_t& position) const {
     if (m_count == 1) {
-      // Merged runs may leave the only run on the heap.
-      const Run& run = Data()[0];
+      const Run& run = m_runs[0];
       if (x < run.lo) { position = 0; return false; }
       if (x > run.hi) { position = std::int64_t(run.hi) - run.lo + 1; return false; }
       position = std::int64_t(x) - run.lo;
       return true;
     }
     return FindSlow(x, position);
+  }
+  // Position of x among the members, or -1 when x is none of them. Element
+  // lookups ask this for every operand: a set of one run answers with one
+  // comparison.
+  [[gnu::always_inline]] std::int64_t IndexOf(int x) const {
+    if (m_count == 1) [[likely]] {
+      const Run run = m_runs[0];
+      const std::uint32_t offset = static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(run.lo);
+      const std::uint32_t last = static_cast<std::uint32_t>(run.hi) - static_cast<std::uint32_t>(run.lo);
+      return offset <= last ? std::int64_t(offset) : -1;
+    }
+    return IndexOfSlow(x);
   }
   int MemberAt(std::int64_t position) const;
   void Insert(int x);
@@ -53,9 +64,10 @@ class TEVEXP_API IntRuns {
 
  private:
   static constexpr int kInline = 2;
-  Run* Data() { return m_heap ? m_heap : m_inline; }
-  const Run* Data() const { return m_heap ? m_heap : m_inline; }
+  Run* Data() { return m_runs; }
+  const Run* Data() const { return m_runs; }
   bool FindSlow(int x, std::int64_t& position) const;
+  std::int64_t IndexOfSlow(int x) const;
   void Reserve(int capacity);
   void InsertRunAt(int r, Run run);
   void EraseRunAt(int r);
@@ -64,6 +76,7 @@ class TEVEXP_API IntRuns {
 
   Run m_inline[kInline] = {};
   Run* m_heap = nullptr;
+  Run* m_runs = m_inline;  // the heap's runs when there are, the inline ones otherwise
   int m_count = 0;
   int m_capacity = kInline;
   // Members before run r, for the first m_prefixValid runs.

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "host/qx_api.h"
+#include "runtime/allocation.h"
 #include "runtime/host_driver.h"
 
 namespace {
@@ -10,20 +11,29 @@ long g_live = 0;
 long g_allowedBeforeFailure = -1;  // negative: never fail
 }  // namespace
 
-extern "C" void* MyAllocate(std::size_t size) {
-  if (g_allowedBeforeFailure == 0) return nullptr;
+namespace tevexp::allocation {
+bool Allowed() {
+  if (g_allowedBeforeFailure == 0) return false;
   if (g_allowedBeforeFailure > 0) --g_allowedBeforeFailure;
+  return true;
+}
+void Made() {
+  ++g_allocations;
+  ++g_live;
+}
+void GivenBack() { --g_live; }
+}  // namespace tevexp::allocation
+
+extern "C" void* MyAllocate(std::size_t size) {
+  if (!tevexp::allocation::Allowed()) return nullptr;
   void* storage = std::malloc(size == 0 ? 1 : size);
-  if (storage) {
-    ++g_allocations;
-    ++g_live;
-  }
+  if (storage) tevexp::allocation::Made();
   return storage;
 }
 
 extern "C" void MyFree(void* pointer) {
   if (!pointer) return;
-  --g_live;
+  tevexp::allocation::GivenBack();
   std::free(pointer);
 }
 

@@ -83,7 +83,7 @@ int Problem::SetUpEquations() {
   int result = 0;
   for (QX_ModelType* model : m_models) {
     m_equationStart.push_back(count);
-    model->HostState().runningCount = count;
+    HostState(*model).runningCount = count;
     result = model->SetUpEquations();
     if (result < 0) return result;
     count = result;
@@ -96,7 +96,7 @@ int Problem::SetUpEquations() {
 
 int Problem::JacPattern() {
   int room = m_nonZeros;
-  for (QX_ModelType* model : m_models) room += model->HostState().basePatternEntries;
+  for (QX_ModelType* model : m_models) room += HostState(*model).basePatternEntries;
   m_rows.assign(static_cast<std::size_t>(room), -1);
   m_cols.assign(static_cast<std::size_t>(room), -1);
   m_patternStart.clear();
@@ -106,7 +106,7 @@ int Problem::JacPattern() {
   int result = 0;
   for (std::size_t m = 0; m < m_models.size(); ++m) {
     m_patternStart.push_back(static_cast<int>(rows - m_rows.data()));
-    m_models[m]->HostState().runningCount = m < m_equationStart.size() ? m_equationStart[m] : 0;
+    HostState(*m_models[m]).runningCount = m < m_equationStart.size() ? m_equationStart[m] : 0;
     result = m_models[m]->JacPattern(rows, cols, nullptr);
     if (result < 0) break;
   }

@@ -18,6 +18,26 @@ TEVEXP_API void ResetAllocationFailure();
 TEVEXP_API long AllocationCount();
 TEVEXP_API long LiveAllocations();
 
+// What the host base operations of one container answer and count: tests
+// steer the answers and read the counts; the problem below sets the running
+// equation count. Made on first use, with these defaults; dropped with the
+// container.
+struct HostBaseState {
+  int executeAssignmentsResult = 0;
+  int executeAssignmentsCalls = 0;
+  int lastExecuteA = 0;
+  int lastExecuteB = 0;
+  int setDimsCalls = 0;
+  int runningCount = 0;          // what the base equation set-up and pattern return
+  int setUpFailure = 0;          // nonzero: the base SetUpEquations returns it
+  int residualsFailure = 0;      // nonzero: the base Residuals returns it
+  int jacobianFailure = 0;       // nonzero: the base Jacobian returns it
+  int basePatternEntries = 0;    // entries the base JacPattern appends
+  int containsGroupAnswer = -1;  // -1: answer from the registry
+  int resetExpressionsCalls = 0;
+};
+TEVEXP_API HostBaseState& HostState(const QX_Container& container);
+
 // The variable or parameter with this identity (a pattern column), or null.
 TEVEXP_API QX_VarParam* VariableById(int id);
 // Entries of the identity table: the most variables and parameters that have

@@ -1,4 +1,4 @@
-// Element vectors, the matrix base and the one-index containers.
+// The matrix base and the one-index containers.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -6,46 +6,7 @@
 #include <string>
 
 #include "host/qx_matrix.h"
-
-// Element vector ----------------------------------------------------------
-
-QX_LongPtrVectorOwnsData::~QX_LongPtrVectorOwnsData() { Clear(); }
-
-void QX_LongPtrVectorOwnsData::Clear() {
-  for (QX_Type*& element : m_slots) {
-    delete element;
-    element = nullptr;
-  }
-  m_slots.clear();
-}
-
-void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
-  if (s <= 0) return;
-  if (m_slots.empty()) {
-    if (m == 0) m_slots.assign(static_cast<std::size_t>(s), nullptr);
-    return;
-  }
-  std::size_t runLength = static_cast<std::size_t>(m) * static_cast<std::size_t>(s);
-  if (m <= 0 || m_slots.size() % runLength != 0) return;  // not a run layout: refuse
-  std::size_t runs = m_slots.size() / runLength;
-  std::size_t gap = static_cast<std::size_t>(std::min(std::max(p, 0), m)) * static_cast<std::size_t>(s);
-  if (runs == 1) {
-    // One run (every one-index container): open the gap in place, so a
-    // container that grows at its end does not copy its slots each time.
-    m_slots.insert(m_slots.begin() + static_cast<std::ptrdiff_t>(gap), static_cast<std::size_t>(s), nullptr);
-    return;
-  }
-  std::vector<QX_Type*> widened;
-  widened.reserve(runs * (runLength + static_cast<std::size_t>(s)));
-  for (std::size_t run = 0; run < runs; ++run) {
-    auto begin = m_slots.begin() + static_cast<std::ptrdiff_t>(run * runLength);
-    widened.insert(widened.end(), begin, begin + static_cast<std::ptrdiff_t>(gap));
-    widened.insert(widened.end(), static_cast<std::size_t>(s), nullptr);
-    widened.insert(widened.end(), begin + static_cast<std::ptrdiff_t>(gap),
-                   begin + static_cast<std::ptrdiff_t>(runLength));
-  }
-  m_slots.swap(widened);
-}
+#include "runtime/element_store.h"
 
 // Matrix ------------------------------------------------------------------
 
@@ -56,6 +17,12 @@ QX_Matrix::QX_Matrix(int indexCount, QX_SetValue* indexValues)
 // index values, which describe an empty element vector.
 QX_Matrix::QX_Matrix(const QX_Matrix& other)
     : QX_Type(other), m_indexCount(other.m_indexCount), m_indexValues(nullptr) {}
+
+QX_Matrix::~QX_Matrix() {
+  CancelDependenceOnDeclaredSets();
+  m_elements.Clear();
+  qx_detail::ElementStore::Detach(m_store);
+}
 
 QX_Matrix& QX_Matrix::operator=(const QX_Matrix& other) {
   if (this != &other) {
@@ -87,6 +54,10 @@ QX_PortType* QX_Matrix::GetPort(int& counter, bool flag) {
 }
 
 void QX_Matrix::AddIndexToString(int value, int position) {
+  if (position >= 0 && position < 4) {
+    m_indexGiven[position] = value;
+    m_indexGivenMask |= 1u << position;
+  }
   m_indexText += position == 0 ? "(" : ",";
   m_indexText += std::to_string(value);
 }
@@ -98,18 +69,48 @@ void QX_Matrix::AddIndexToString(const char* value, int position) {
   m_indexText += '"';
 }
 
+// The place in the store of the grid of the declared sets for the element
+// whose index values were just given; no store when one of them is not an
+// integer in its declared set.
+qx_detail::PendingPlace QX_Matrix::PlaceOfNewElement() {
+  const unsigned given = m_indexGivenMask;
+  m_indexGivenMask = 0;
+  if (given != (1u << m_indexCount) - 1) return {};
+  std::int64_t sizes[4];
+  std::int64_t place = 0;
+  for (int k = 0; k < m_indexCount; ++k) {
+    if (!m_declaredSets[k]) return {};
+    const qx_detail::IntRuns& members = m_declaredSets[k]->fv().IntegerMembers();
+    std::int64_t position;
+    if (!members.Find(m_indexGiven[k], position)) return {};
+    sizes[k] = members.Size();
+    place = place * sizes[k] + position;
+  }
+  if (!m_store || !m_store->Fits(m_indexCount, sizes)) {
+    // Elements placed for the grid before stay where they are.
+    qx_detail::ElementStore::Detach(m_store);
+    m_store = qx_detail::ElementStore::Make(m_indexCount, sizes);
+    if (!m_store) return {};
+  }
+  return {m_store, place};
+}
+
 QX_Type* QX_Matrix::AddElement() {
   m_indexText += ")";
   std::string name;
   name.swap(m_indexText);
+  const qx_detail::PendingPlace place = PlaceOfNewElement();
   if (m_currentElementOffset < 0 || m_currentElementOffset >= m_elements.Elements()) return nullptr;
-  QX_Type*& slot = m_elements[m_currentElementOffset];
-  if (slot) return slot;
+  if (QX_Type* existing = m_elements.At(m_currentElementOffset)) return existing;
+  qx_detail::PendingPlace& next = qx_detail::NextPlace();
+  const qx_detail::PendingPlace outer = next;
+  next = place;
   QX_Type* element = NewElement();
+  next = outer;
   if (!element) return nullptr;
   element->SetName(name.c_str());
   element->SetOwner(this);
-  slot = element;
+  m_elements[m_currentElementOffset] = element;
   return element;
 }
 
@@ -169,6 +170,12 @@ void QX_Matrix::CancelDependenceOnDeclaredSets() {
   for (QX_Set*& set : m_declaredSets) {
     if (set) set->RemoveDependent(this);
     set = nullptr;
+  }
+}
+
+void QX_Matrix::ForgetDeclaredSet(const QX_Set* set) {
+  for (QX_Set*& declared : m_declaredSets) {
+    if (declared == set) declared = nullptr;
   }
 }
 

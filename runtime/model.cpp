@@ -4,6 +4,10 @@
 
 #include "host/qx_model.h"
 #include "host/qx_procedure.h"
+#include "runtime/base_state.h"
+
+using tevexp::base_state::Read;
+using tevexp::base_state::Write;
 
 QX_EquationType::~QX_EquationType() = default;
 QX_ModelExtensions::~QX_ModelExtensions() = default;
@@ -20,13 +24,16 @@ QX_Container& QX_Container::operator=(const QX_Container& other) {
   return *this;
 }
 
-void QX_Container::SetDims() { ++m_hostState.setDimsCalls; }
+QX_Container::~QX_Container() { tevexp::base_state::Forget(*this); }
+
+void QX_Container::SetDims() { ++Write(*this).setDimsCalls; }
 
 int QX_Container::ExecuteAssignments(int a, int b) {
-  ++m_hostState.executeAssignmentsCalls;
-  m_hostState.lastExecuteA = a;
-  m_hostState.lastExecuteB = b;
-  return m_hostState.executeAssignmentsResult;
+  tevexp::HostBaseState& state = Write(*this);
+  ++state.executeAssignmentsCalls;
+  state.lastExecuteA = a;
+  state.lastExecuteB = b;
+  return state.executeAssignmentsResult;
 }
 
 void QX_Container::InitialiseInternalIndexSet(QX_Set& set, const QX_Value& value, int) {
@@ -87,8 +94,8 @@ int QX_ModelType::SetUpEquations() {
   m_registry.ClearSetUp();
   m_currentGroup = 0;
   m_currentGroupEquations = nullptr;
-  if (HostState().setUpFailure) return HostState().setUpFailure;
-  return HostState().runningCount;
+  const tevexp::HostBaseState& state = Read(*this);
+  return state.setUpFailure ? state.setUpFailure : state.runningCount;
 }
 
 // Room for one more pattern entry at rows. A host that sized no room at all
@@ -100,20 +107,23 @@ static bool PatternRoomAt(const int* rows, const int* cols) {
 
 int QX_ModelType::JacPattern(int*& rows, int*& cols, QX_EquationType**) {
   // The host's own entries for this model, when a test asks for some.
-  for (int i = 0; i < HostState().basePatternEntries; ++i) {
+  const tevexp::HostBaseState& state = Read(*this);
+  for (int i = 0; i < state.basePatternEntries; ++i) {
     if (!PatternRoomAt(rows, cols)) break;
     *rows++ = -1;
     *cols++ = -1;
   }
-  return HostState().runningCount;
+  return state.runningCount;
 }
 
 int QX_ModelType::Residuals(double*, int, int position) {
-  return HostState().residualsFailure ? HostState().residualsFailure : position;
+  const int failure = Read(*this).residualsFailure;
+  return failure ? failure : position;
 }
 
 int QX_ModelType::Jacobian(double*, int, int position) {
-  return HostState().jacobianFailure ? HostState().jacobianFailure : position;
+  const int failure = Read(*this).jacobianFailure;
+  return failure ? failure : position;
 }
 
 void QX_ModelType::SetGroupLimits(int group) {
@@ -135,7 +145,7 @@ void QX_ModelType::AddNonZero(QX_VarParam* operand) {
 }
 
 int QX_ModelType::SetLocalEqnCount(int count) {
-  m_registry.setupEquations = count - HostState().runningCount;
+  m_registry.setupEquations = count - Read(*this).runningCount;
   return count;
 }
 
@@ -160,7 +170,7 @@ void QX_ModelType::AddEquation(QX_EquationType* equation, int& count, int group)
 }
 
 int QX_ModelType::ContainsGroup(int group) {
-  if (HostState().containsGroupAnswer >= 0) return HostState().containsGroupAnswer;
+  if (const int answer = Read(*this).containsGroupAnswer; answer >= 0) return answer;
   if (group == 0) return (m_registry.setupEquations > 0 || m_registry.patternEquations > 0) ? 1 : 0;
   auto equations = m_registry.equationsByGroup.find(group);
   if (equations != m_registry.equationsByGroup.end() && equations->second > 0) return 1;
@@ -183,7 +193,7 @@ void QX_ModelType::AddProcCall(QX_ProcedureType* procedure, int group) {
 }
 
 void QX_ModelType::RegistryResetExpressions() {
-  ++HostState().resetExpressionsCalls;
+  ++Write(*this).resetExpressionsCalls;
   m_registry.ClearPattern();
   m_currentGroupEntries = nullptr;
 }

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "host/qx_model.h"
+#include "runtime/allocation.h"
+#include "runtime/element_store.h"
 
 QX_PtrVectorObject::~QX_PtrVectorObject() = default;
 
@@ -16,8 +18,22 @@ unsigned long QX_PtrVectorObject::Release() {
   return m_refs;
 }
 
-void* QX_PtrVectorObject::operator new(std::size_t size) noexcept { return MyAllocate(size); }
-void QX_PtrVectorObject::operator delete(void* pointer) noexcept { MyFree(pointer); }
+// An array making an element names its place first (element_store.h): the
+// element object, the first one allocated after that, goes there.
+void* QX_PtrVectorObject::operator new(std::size_t size) noexcept {
+  qx_detail::PendingPlace& next = qx_detail::NextPlace();
+  if (qx_detail::ElementStore* store = next.store) {
+    next.store = nullptr;
+    if (store->CanPlace(next.place, size)) {
+      return tevexp::allocation::Allowed() ? store->Place(next.place) : nullptr;
+    }
+  }
+  return MyAllocate(size);
+}
+
+void QX_PtrVectorObject::operator delete(void* pointer) noexcept {
+  if (!qx_detail::ElementStore::GiveBack(pointer)) MyFree(pointer);
+}
 void* QX_PtrVectorObject::operator new[](std::size_t size) noexcept { return MyAllocate(size); }
 void QX_PtrVectorObject::operator delete[](void* pointer) noexcept { MyFree(pointer); }
 
@@ -66,12 +82,12 @@ int QX_VarParamProp::SetFromOutside(const QX_Value& value, bool fix) {
 
 bool QX_VarParamProp::TakeValue(const QX_Value&) { return false; }
 
-void QX_VarParamProp::AddDependent(const void* dependent) {
-  if (!m_dependents) m_dependents = std::make_unique<std::vector<const void*>>();
+void QX_VarParamProp::AddDependent(QX_Matrix* dependent) {
+  if (!m_dependents) m_dependents = std::make_unique<std::vector<QX_Matrix*>>();
   m_dependents->push_back(dependent);
 }
 
-void QX_VarParamProp::RemoveDependent(const void* dependent) {
+void QX_VarParamProp::RemoveDependent(QX_Matrix* dependent) {
   if (!m_dependents) return;
   auto it = std::find(m_dependents->begin(), m_dependents->end(), dependent);
   if (it != m_dependents->end()) m_dependents->erase(it);

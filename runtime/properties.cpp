@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "host/qx_matrix.h"
 #include "host/qx_properties.h"
 #include "runtime/host_driver.h"
 
@@ -179,6 +180,11 @@ bool QX_FalseLOGICALPARAMETER::TakeValue(const QX_Value& value) {
 }
 
 // Sets --------------------------------------------------------------------
+
+QX_Set::~QX_Set() {
+  if (!m_dependents) return;
+  for (QX_Matrix* dependent : *m_dependents) dependent->ForgetDeclaredSet(this);
+}
 
 bool QX_Set::TakeValue(const QX_Value& value) {
   int type = m_value.Type();

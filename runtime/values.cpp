@@ -30,9 +30,11 @@ IntRuns& IntRuns::operator=(IntRuns&& other) noexcept {
   m_capacity = other.m_capacity;
   m_count = other.m_count;
   std::copy(other.m_inline, other.m_inline + kInline, m_inline);
+  m_runs = m_heap ? m_heap : m_inline;
   m_prefix = std::move(other.m_prefix);
   m_prefixValid = other.m_prefixValid;
   other.m_heap = nullptr;
+  other.m_runs = other.m_inline;
   other.m_capacity = kInline;
   other.m_count = 0;
   other.m_prefixValid = 0;
@@ -48,6 +50,7 @@ void IntRuns::Reserve(int capacity) {
   std::copy(Data(), Data() + m_count, bigger);
   delete[] m_heap;
   m_heap = bigger;
+  m_runs = m_heap;
   m_capacity = grown;
 }
 
@@ -109,6 +112,11 @@ bool IntRuns::FindSlow(int x, std::int64_t& position) const {
   }
   position = CountBefore(r);
   return false;
+}
+
+std::int64_t IntRuns::IndexOfSlow(int x) const {
+  std::int64_t position;
+  return FindSlow(x, position) ? position : -1;
 }
 
 int IntRuns::MemberAt(std::int64_t position) const {

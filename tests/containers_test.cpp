@@ -132,6 +132,32 @@ TEST(Containers, ValuesOutsideTheDeclaredSetsStillMakeElements) {
   EXPECT_EQ(columns.DependentCount(), 1u);
 }
 
+// A set and a container dimensioned over it can go in either order.
+TEST(Containers, ASetThatGoesFirstIsForgottenByItsContainers) {
+  QX_INTEGERSET columns, other;
+  ASSERT_TRUE(tevexp::SetValue(columns, QX_IntSetValue(0, 1)));
+  Probe<QX_BASE_II> c;
+  {
+    QX_INTEGERSET rows;
+    ASSERT_TRUE(tevexp::SetValue(rows, QX_IntSetValue(1, 2)));
+    c.SetDim(rows, columns);
+    ASSERT_NE(c.Find(1, 0), nullptr);
+  }
+  EXPECT_EQ(c.DeclaredSet(0), nullptr);
+  EXPECT_EQ(c.DeclaredSet(1), &columns);
+  EXPECT_NE(c.Find(2, 1), nullptr);
+  c.SetDim(other, columns);
+  EXPECT_EQ(c.DeclaredSet(0), &other);
+  EXPECT_EQ(columns.DependentCount(), 1u);
+  {
+    Probe<QX_BASE_II> gone;
+    gone.SetDim(other, columns);
+    EXPECT_EQ(columns.DependentCount(), 2u);
+  }
+  EXPECT_EQ(columns.DependentCount(), 1u);
+  EXPECT_EQ(other.DependentCount(), 1u);
+}
+
 // An index text that does not parse creates nothing, whichever value fails.
 TEST(Containers, IndexTextsThatDoNotParseCreateNothing) {
   const std::string longName(128, 'n');

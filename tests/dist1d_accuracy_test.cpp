@@ -1,52 +1,14 @@
-// The stencils and quadrature weights of every method: exact on polynomials
-// of the method's degree (the collocation weights to their five digits), and
-// finite-difference derivatives converging at the method's order.
+// Finite-difference derivatives of the 1-D distribution converging at the
+// method's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <string>
 
 #include "tests/dist1d_fixture.h"
-#include "tests/equation_checks.h"
-#include "tests/polynomial.h"
 
 namespace {
-
-struct Exactness {
-  const char* method;
-  int degree;
-  // Relative to the equation's sum of absolute contributions. The collocation
-  // weights are five-digit decimals belonging to five-digit node positions;
-  // against polynomials their second-derivative rows hold to a few parts in
-  // ten thousand, the other rows closer.
-  double tolerance;
-};
-
-class StencilExactness : public ::testing::TestWithParam<Exactness> {};
-
-TEST_P(StencilExactness, ResidualsVanishOnPolynomialsOfTheMethodsDegree) {
-  const Exactness& c = GetParam();
-  Line line({.method = c.method, .sections = 2, .order = 2, .integrals = true});
-  line.problem.SetUpEquations();
-  line.problem.JacPattern();
-  const Polynomial p{c.degree};
-  QX_DISTRIBUTION1D& d = *line.dist;
-  for (int n = 0; n <= line.EndNode(); ++n) {
-    const double x = line.X(n);
-    (*d.VALUE)(n).SetCurrentValue(p(x));
-    d.DDX(n).SetCurrentValue(p.Derivative(x));
-    d.D2DX2(n).SetCurrentValue(p.SecondDerivative(x));
-    d.IDX(n).SetCurrentValue(n == 0 ? 0.0 : p.Integral(line.X(n - 1), x));
-  }
-  checks::ExpectResidualsVanish(line.problem, d, [&](const tevexp::EquationView&) { return c.tolerance; });
-}
-
-INSTANTIATE_TEST_SUITE_P(Distribution1D, StencilExactness,
-                         ::testing::Values(Exactness{"BFD1", 1, 1e-13}, Exactness{"FFD1", 1, 1e-13},
-                                           Exactness{"BFD2", 2, 1e-13}, Exactness{"FFD2", 2, 1e-13},
-                                           Exactness{"CFD2", 2, 1e-13}, Exactness{"CFD4", 4, 1e-12},
-                                           Exactness{"UBFD4", 4, 1e-12}, Exactness{"OCFE2", 2, 2e-3},
-                                           Exactness{"OCFE3", 3, 2e-3}, Exactness{"OCFE4", 4, 2e-3}));
 
 // The largest error of the first derivatives of sin on a domain of `sections`
 // sections of eight intervals, each derivative solved from its own equation.

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "distributions/dist1d/distribution1d.h"
 #include "tests/distribution_fixture.h"
+#include "tests/distribution_table.h"
 
 template <>
 struct fixture::Members<QX_DISTRIBUTION1D> {
@@ -14,6 +17,16 @@ struct fixture::Members<QX_DISTRIBUTION1D> {
   static constexpr QX_INTEGERPARAMETER Model::*kOrder[] = {&Model::HIGHESTORDERXDERIVATIVE};
   static constexpr QX_INTEGERPARAMETER Model::*kOrderUsed[] = {&Model::HIGHESTORDERXDERIVATIVEUSED};
   static constexpr QX_STRINGSET Model::*kIntegrals = &Model::INTEGRALS;
+  static inline const std::vector<std::string> kAllIntegrals = {"idx"};
+  static std::vector<std::pair<const char*, const QX_Containable*>> Arrays(Model& d) {
+    return {{"VALUE", &*d.VALUE}, {"DDX", &d.DDX}, {"D2DX2", &d.D2DX2}, {"IDX", &d.IDX}};
+  }
+};
+
+// Every site of the 1-D table runs along its one axis.
+template <>
+struct fixture::Table<QX_DISTRIBUTION1D> {
+  static int AxisOf(int) { return 0; }
 };
 
 struct LineSetup {

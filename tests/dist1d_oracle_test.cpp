@@ -70,36 +70,36 @@ class Protocol : public ::testing::Test {
 };
 
 TEST_F(Protocol, NegativeBaseResultsPassThroughUnchanged) {
-  line.dist->HostState().setUpFailure = -3;
+  tevexp::HostState(*line.dist).setUpFailure = -3;
   const int groupBase = line.dist->GroupBase();
   QX_ModelType::m_stLastGroup = groupBase + 50;
   EXPECT_EQ(line.dist->SetUpEquations(), -3);
   EXPECT_EQ(line.dist->GroupBase(), groupBase);
   EXPECT_EQ(line.dist->LocalEqnCount(), own);
 
-  line.dist->HostState().residualsFailure = -1;
-  line.dist->HostState().jacobianFailure = -2;
-  line.dist->HostState().containsGroupAnswer = 1;
+  tevexp::HostState(*line.dist).residualsFailure = -1;
+  tevexp::HostState(*line.dist).jacobianFailure = -2;
+  tevexp::HostState(*line.dist).containsGroupAnswer = 1;
   EXPECT_EQ(line.dist->Residuals(values.data(), 0, 10), -1);
   EXPECT_EQ(line.dist->Jacobian(values.data(), 0, 10), -2);
   EXPECT_TRUE(Untouched());
 }
 
 TEST_F(Protocol, AGroupTheModelLacksGivesEndWithNothingWritten) {
-  line.dist->HostState().containsGroupAnswer = 0;
+  tevexp::HostState(*line.dist).containsGroupAnswer = 0;
   EXPECT_EQ(line.dist->Residuals(values.data(), 0, 10), 10 + own);
   EXPECT_EQ(line.dist->Jacobian(values.data(), line.GroupBase() + 3, 10), 10 + entries);
   EXPECT_TRUE(Untouched());
 }
 
 TEST_F(Protocol, AnAcceptedGroupOutsideTheTableSkipsEveryGroup) {
-  line.dist->HostState().containsGroupAnswer = 1;
+  tevexp::HostState(*line.dist).containsGroupAnswer = 1;
   EXPECT_EQ(line.dist->Residuals(values.data(), line.GroupBase() + 40, 10), 10 + own);
   EXPECT_TRUE(Untouched());
 }
 
 TEST_F(Protocol, AGroupWhoseMethodDoesNotMatchWritesNothingAndGivesEnd) {
-  line.dist->HostState().containsGroupAnswer = 1;
+  tevexp::HostState(*line.dist).containsGroupAnswer = 1;
   EXPECT_EQ(line.dist->Residuals(values.data(), line.GroupBase() + 2, 10), 10 + own);
   EXPECT_TRUE(Untouched());
 }

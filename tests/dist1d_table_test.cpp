@@ -99,7 +99,7 @@ TEST(Distribution1DTable, MethodCodesIgnoreCaseAndUnknownCodesGiveOnlyTheZeroFac
 
 TEST(Distribution1DTable, NothingWantedGivesNoInstancesButTakesTheGroupBase) {
   Line line({.method = "BFD1", .orderUsed = 0});
-  line.dist->HostState().runningCount = 5;
+  tevexp::HostState(*line.dist).runningCount = 5;
   QX_ModelType::m_stLastGroup = 41;
   EXPECT_EQ(line.dist->SetUpEquations(), 5);
   EXPECT_EQ(line.dist->LocalEqnCount(), 0);

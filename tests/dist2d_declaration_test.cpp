@@ -4,8 +4,6 @@
 // assignments give.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -14,6 +12,7 @@
 #include "distributions/dist1d/distribution1d.h"
 #include "distributions/dist2d/distribution2d.h"
 #include "tests/domain_test_support.h"
+#include "tests/type_declaration.h"
 
 namespace {
 
@@ -131,73 +130,22 @@ TEST(Distribution2DIdentity, TypeTestsOfTheOneAndTwoDimensionalDistributions) {
 
 // Properties ------------------------------------------------------------------
 
-struct PropertyRow {
-  const char* name;
-  const char* form;  // "external", "virtual" or the host's kind
-  int direction;
-  const char* description;
-};
-
-const PropertyRow kProperties[] = {
-    {"XDOMAIN", "external", 0, nullptr},
-    {"YDOMAIN", "external", 0, nullptr},
-    {"QX_VALUE_SET1", "integer set", 0, nullptr},
-    {"QX_VALUE_SET2", "integer set", 0, nullptr},
-    {"VALUE", "virtual", 0, "Variable value at a node point"},
-    {"USERNOTES", "string parameter", 0, nullptr},
-    {"INPUTSIGNAL", "port", 4, nullptr},
-    {"OUTPUTSIGNAL", "port", 8, nullptr},
-    {"HIGHESTORDERXDERIVATIVE", "integer parameter", 0, nullptr},
-    {"HIGHESTORDERYDERIVATIVE", "integer parameter", 0, nullptr},
-    {"HIGHESTORDERXDERIVATIVEUSED", "integer parameter", 0, nullptr},
-    {"HIGHESTORDERYDERIVATIVEUSED", "integer parameter", 0, nullptr},
-    {"INTEGRALS", "string set", 0, "Integrals to be calculated. Valid values: idx, idy, idxdy"},
-    {"QX_DDX_SET1", "integer set", 0, nullptr},
-    {"QX_DDX_SET2", "integer set", 0, nullptr},
-    {"DDX", "array", 0, "1st-order partial deriv wrt x"},
-    {"QX_DDY_SET1", "integer set", 0, nullptr},
-    {"QX_DDY_SET2", "integer set", 0, nullptr},
-    {"DDY", "array", 0, "1st-order partial deriv wrt y"},
-    {"QX_D2DX2_SET1", "integer set", 0, nullptr},
-    {"QX_D2DX2_SET2", "integer set", 0, nullptr},
-    {"D2DX2", "array", 0, "2nd-order partial deriv wrt x"},
-    {"QX_D2DY2_SET1", "integer set", 0, nullptr},
-    {"D2DY2", "array", 0, "2nd-order partial deriv wrt y"},
-    {"QX_IDX_SET1", "integer set", 0, nullptr},
-    {"QX_IDX_SET2", "integer set", 0, nullptr},
-    {"IDX", "array", 0, "integral of distributed variable wrt x"},
-    {"QX_IDY_SET1", "integer set", 0, nullptr},
-    {"QX_IDY_SET2", "integer set", 0, nullptr},
-    {"IDY", "array", 0, "integral of distributed variable wrt y"},
-    {"QX_IDXDY_SET1", "integer set", 0, nullptr},
-    {"QX_IDXDY_SET2", "integer set", 0, nullptr},
-    {"IDXDY", "array", 0, "integral of distributed variable wrt x and y"},
-};
-
-void ExpectPropertyTable(const Model& model) {
-  const std::vector<tevexp::DeclaredProperty> declared = tevexp::DeclaredProperties(model);
-  ASSERT_EQ(declared.size(), std::size(kProperties));
-  for (std::size_t p = 0; p < declared.size(); ++p) {
-    const PropertyRow& row = kProperties[p];
-    const tevexp::DeclaredProperty& actual = declared[p];
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(actual.name, row.name);
-    std::string form = actual.kind;
-    if (dynamic_cast<QX_VirtualBase*>(actual.object)) form = "virtual";
-    EXPECT_EQ(form, row.form);
-    EXPECT_EQ(actual.direction, row.direction);
-    EXPECT_EQ(actual.toBeExported, row.direction == 0) << "signal ports stay out of the exports";
-    ASSERT_EQ(actual.hasDescription, row.description != nullptr);
-    if (row.description) {
-      EXPECT_EQ(actual.description, row.description);
-    }
-    EXPECT_EQ(actual.object->Owner(), &model);
-  }
-}
+const std::vector<declaration::PropertyRow> kProperties = declaration::WithArrays(
+    declaration::LeadingRows("XY", "Integrals to be calculated. Valid values: idx, idy, idxdy"),
+    {
+        {"DDX", {1, 2}, "derivative array", "1st-order partial deriv wrt x"},
+        {"DDY", {1, 2}, "derivative array", "1st-order partial deriv wrt y"},
+        {"D2DX2", {1, 2}, "derivative array", "2nd-order partial deriv wrt x"},
+        {"D2DY2", {1}, "derivative array", "2nd-order partial deriv wrt y"},
+        {"IDX", {1, 2}, "variable array", "integral of distributed variable wrt x"},
+        {"IDY", {1, 2}, "variable array", "integral of distributed variable wrt y"},
+        {"IDXDY", {1, 2}, "variable array", "integral of distributed variable wrt x and y"},
+    });
 
 TEST(Distribution2DDeclaration, ThirtyThreePropertiesInOrderWithKindsDirectionsAndDescriptions) {
+  ASSERT_EQ(kProperties.size(), 33u);
   Model declared;
-  ExpectPropertyTable(declared);
+  declaration::ExpectDeclared(declared, kProperties);
   EXPECT_EQ(tevexp::Property(declared, "XDOMAIN"), &declared.XDOMAIN);
   EXPECT_EQ(tevexp::Property(declared, "VALUE"), &declared.VALUE);
   EXPECT_EQ(tevexp::Property(declared, "D2DY2"), &declared.D2DY2);
@@ -208,7 +156,7 @@ TEST(Distribution2DDeclaration, ThirtyThreePropertiesInOrderWithKindsDirectionsA
   EXPECT_TRUE(later.Properties().empty());
   EXPECT_TRUE(tevexp::DeclaredProperties(later.INPUTSIGNAL).empty());
   later.Construct();
-  ExpectPropertyTable(later);
+  declaration::ExpectDeclared(later, kProperties);
 }
 
 TEST(Distribution2DDeclaration, AssignmentCopiesTheMembersAndTheCounters) {
@@ -231,18 +179,14 @@ TEST(Distribution2DDeclaration, AssignmentCopiesTheMembersAndTheCounters) {
 
 // Exports and reference instances -----------------------------------------------
 
-class AllocationFailure {
- public:
-  explicit AllocationFailure(long allowed) { tevexp::FailAllocationsAfter(allowed); }
-  ~AllocationFailure() { tevexp::ResetAllocationFailure(); }
-};
+using declaration::AllocationFailure;
 
 TEST(Distribution2DExports, FactoryPropertyInfoAndData) {
   const long live = tevexp::LiveAllocations();
   Model* made = DISTRIBUTION2DFactory();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->RefCount(), 1u);
-  EXPECT_EQ(tevexp::DeclaredProperties(*made).size(), std::size(kProperties));
+  EXPECT_EQ(tevexp::DeclaredProperties(*made).size(), kProperties.size());
   made->Release();
   EXPECT_EQ(tevexp::LiveAllocations(), live);
   {
@@ -261,9 +205,7 @@ TEST(Distribution2DExports, FactoryPropertyInfoAndData) {
 }
 
 TEST(Distribution2DExports, EntryPointsAndClassMembersAreExported) {
-  void* library = dlopen(QX_BINARY_DIR "/libqxbase.so", RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(library, nullptr) << dlerror();
-  const std::string symbols[] = {
+  declaration::ExpectExported({
       "DISTRIBUTION2DFactory",
       "DISTRIBUTION2DPropertyInfo",
       "_CompatibilityDISTRIBUTION2D",
@@ -274,33 +216,11 @@ TEST(Distribution2DExports, EntryPointsAndClassMembersAreExported) {
       std::string("_ZTV") + typeid(Model).name(),
       std::string("_ZTV") + typeid(QX_External<Model>).name(),
       std::string("_ZTV") + typeid(QX_Virtual<Model>).name(),
-  };
-  for (const std::string& symbol : symbols) EXPECT_NE(dlsym(library, symbol.c_str()), nullptr) << symbol;
-  dlclose(library);
+  });
 }
 
-TEST(Distribution2DExports, ExternalAndVirtualInstancesNameAndMakeTheType) {
-  QX_External<Model> reference;
-  QX_Virtual<Model> holder;
-  EXPECT_STREQ(reference.ExternalTypeName(), kId);
-  EXPECT_STREQ(holder.VirtualBaseType(), kId);
-
-  QX_Type* made = holder.NewDefaultVirtual();
-  ASSERT_NE(made, nullptr);
-  EXPECT_NE(holder.NewDefaultVirtual(), made) << "each call makes a new instance";
-  EXPECT_EQ(made->RefCount(), 0u);
-  EXPECT_EQ(tevexp::DeclaredProperties(*dynamic_cast<Model*>(made)).size(), std::size(kProperties));
-  delete made;
-  {
-    AllocationFailure failure(0);
-    EXPECT_EQ(holder.NewDefaultVirtual(), nullptr);
-  }
-
-  Owned<Model> grid(DISTRIBUTION2DFactory());
-  Owned<QX_DISTRIBUTION1D> line(DISTRIBUTION1DFactory());
-  EXPECT_TRUE(tevexp::Bind(reference, grid.get()));
-  EXPECT_EQ(&*reference, grid.get());
-  EXPECT_FALSE(tevexp::Bind(reference, line.get()));
+TEST(Distribution2DExports, ExternalAndVirtualInstancesNameBindAndMakeTheType) {
+  declaration::ExpectReferenceInstances(kId, kProperties.size(), DISTRIBUTION2DFactory, DISTRIBUTION1DFactory);
 }
 
 // Array dimensions ----------------------------------------------------------------
@@ -330,7 +250,7 @@ TEST(Distribution2DDimensions, ArraysOverTheirOwnSetsAndD2DY2OverTheYDomainsInte
     EXPECT_EQ(row.matrix.DeclaredSet(0), row.first);
     EXPECT_EQ(row.matrix.DeclaredSet(1), row.second);
   }
-  EXPECT_EQ(m.HostState().setDimsCalls, 1);
+  EXPECT_EQ(tevexp::HostState(m).setDimsCalls, 1);
 
   // The dependence is on the domain's own set: it follows a new binding, and a
   // second SetDims does not register it twice.
@@ -341,7 +261,7 @@ TEST(Distribution2DDimensions, ArraysOverTheirOwnSetsAndD2DY2OverTheYDomainsInte
   EXPECT_EQ(m.D2DY2.DeclaredSet(1), &other->INTERIOR);
   EXPECT_EQ(other->INTERIOR.DependentCount(), 1u);
   EXPECT_EQ(grid.y->INTERIOR.DependentCount(), 0u);
-  EXPECT_EQ(m.HostState().setDimsCalls, 3);
+  EXPECT_EQ(tevexp::HostState(m).setDimsCalls, 3);
 }
 
 // Index sets ----------------------------------------------------------------------
@@ -496,10 +416,10 @@ TEST(Distribution2DAssignments, StatementNumbersAndTheBaseResult) {
 
   // The base gets a - 1 and b; its result comes back whatever it is.
   for (int result : {0, 17, -7}) {
-    grid.dist->HostState().executeAssignmentsResult = result;
+    tevexp::HostState(*grid.dist).executeAssignmentsResult = result;
     EXPECT_EQ(grid.dist->ExecuteAssignments(5, 9), result);
-    EXPECT_EQ(grid.dist->HostState().lastExecuteA, 4);
-    EXPECT_EQ(grid.dist->HostState().lastExecuteB, 9);
+    EXPECT_EQ(tevexp::HostState(*grid.dist).lastExecuteA, 4);
+    EXPECT_EQ(tevexp::HostState(*grid.dist).lastExecuteB, 9);
     EXPECT_EQ(SetNamed(*grid.dist, "QX_VALUE_SET1"), Span(0, 8));
   }
 }

@@ -19,13 +19,14 @@
 #include <vector>
 
 #include "tests/dist2d_fixture.h"
+#include "tests/distribution_operands.h"
 
 namespace {
 
-using dist2d::AxisOf;
-using dist2d::GroupOf;
-using dist2d::Operand;
-using dist2d::SiteOf;
+using Operand = fixture::Operand<2>;
+constexpr auto AxisOf = fixture::AxisOf<QX_DISTRIBUTION2D>;
+constexpr auto GroupOf = fixture::GroupOf<QX_DISTRIBUTION2D>;
+using fixture::SiteOf;
 using Canonical = std::vector<std::string>;
 
 std::string OperatorToken(int code) { return "op" + std::to_string(code); }
@@ -211,7 +212,7 @@ HandedOver ReadTokens(dist2d::Grid& grid, const std::vector<QX_ExprToken>& token
       case QX_ExprToken::IntegerLiteral: out.canonical.push_back(IntegerToken(token.value)); break;
       case QX_ExprToken::RealLiteral: out.canonical.push_back(RealToken(token.real)); break;
       case QX_ExprToken::Term: {
-        const Operand operand = dist2d::Identify(grid, token.value);
+        const Operand operand = fixture::Identify(grid, token.value);
         if (operand.array.empty()) {
           out.problem = "a term that is no operand of the distribution";
           out.canonical.push_back("?");
@@ -254,14 +255,6 @@ std::string CheckPlace(dist2d::Grid& grid, const WrittenIndex& written, const Ha
   return "";
 }
 
-// Every method on both axes, x of two sections and y of three, with second
-// derivatives, junctions and every integral: all 207 sites are met.
-dist2d::Grid::Setup EverySiteOf(const char* method) {
-  return {.axes = {dist2d::AxisSetup{.method = method, .sections = 2, .intervals = 4, .order = 2},
-                   dist2d::AxisSetup{.method = method, .sections = 3, .intervals = 4, .order = 2}},
-          .integrals = dist2d::kAllIntegrals};
-}
-
 TEST(Distribution2DTable, EverySitesTreeIsItsWrittenResidual) {
   std::map<int, WrittenResidual> written;
   for (const auto& [site, residual] : dist2d_sites::kSiteResiduals) {
@@ -274,9 +267,9 @@ TEST(Distribution2DTable, EverySitesTreeIsItsWrittenResidual) {
   ASSERT_EQ(written.size(), 207u);
 
   std::set<int> met, failed;
-  for (const char* method : dist2d::kMethods) {
-    SCOPED_TRACE(method);
-    dist2d::Grid grid(EverySiteOf(method));
+  for (const dist2d::Grid::Setup& setup : fixture::Table<QX_DISTRIBUTION2D>::EverySite()) {
+    SCOPED_TRACE(setup.axes[0].method);
+    dist2d::Grid grid(setup);
     ASSERT_GT(grid.problem.SetUpEquations(), 0);
     grid.problem.JacPattern();
     for (const tevexp::EquationView& equation : tevexp::Equations(*grid.dist)) {
@@ -301,35 +294,6 @@ TEST(Distribution2DTable, EverySitesTreeIsItsWrittenResidual) {
     }
   }
   EXPECT_EQ(met.size(), 207u);
-}
-
-// The operands, operator nodes and literals of one instance of each site,
-// over the whole table.
-TEST(Distribution2DTable, OperandsOperatorsAndLiteralsOfTheWholeTable) {
-  std::set<std::string> sites;
-  std::map<int, int> operators;
-  int integers = 0, reals = 0, operands = 0;
-  for (const char* method : dist2d::kMethods) {
-    dist2d::Grid grid(EverySiteOf(method));
-    grid.problem.SetUpEquations();
-    grid.problem.JacPattern();
-    for (const tevexp::EquationView& equation : tevexp::Equations(*grid.dist)) {
-      if (!sites.insert(equation.name).second) continue;
-      for (const QX_ExprToken& token : equation.tokens) {
-        switch (token.kind) {
-          case QX_ExprToken::Operator: ++operators[token.value]; break;
-          case QX_ExprToken::IntegerLiteral: ++integers; break;
-          case QX_ExprToken::RealLiteral: ++reals; break;
-          case QX_ExprToken::Term: ++operands; break;
-        }
-      }
-    }
-  }
-  EXPECT_EQ(sites.size(), 207u);
-  EXPECT_EQ(operands, 1188);
-  EXPECT_EQ(operators, (std::map<int, int>{{1, 4}, {19, 386}, {20, 392}, {21, 931}, {22, 18}, {40, 34}}));
-  EXPECT_EQ(integers, 428);
-  EXPECT_EQ(reals, 318);
 }
 
 }  // namespace

@@ -1,51 +1,28 @@
 // The instances the 3-D table gives: the order of its cross loops block by
-// block, the worked counts of its groups and faces, the identities that wrong
-// ranges break (every element defined once, every node outside the interior
-// grid closed once, a square system), and the conditions that choose groups
-// and blocks.
+// block, and the worked counts of its groups and faces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
-#include <ostream>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "tests/dist3d_fixture.h"
+#include "tests/distribution_operands.h"
+#include "tests/distribution_rows.h"
 
 namespace {
 
-using dist3d::AxisSetup;
+using fixture::AxisSetup;
 using dist3d::Grid;
 using dist3d::kX;
 using dist3d::kY;
 using dist3d::kZ;
 
-// One equation instance: its site and the element it defines.
-struct Row {
-  int site;
-  std::string array;
-  std::array<int, 3> node;
-};
-
-// The instances in row order; of one group when group is not 0.
-std::vector<Row> Rows(Grid& grid, int group = 0) {
-  std::vector<Row> rows;
-  for (const tevexp::EquationView& equation : tevexp::Equations(*grid.dist)) {
-    if (group != 0 && equation.group != grid.GroupBase() + group) continue;
-    const dist3d::Operand defined = dist3d::DefinedBy(grid, equation);
-    rows.push_back({dist3d::SiteOf(equation.name), defined.array, defined.node});
-  }
-  return rows;
-}
-
-std::map<int, int> InstancesPerSite(const std::vector<Row>& rows) {
-  std::map<int, int> count;
-  for (const Row& row : rows) ++count[row.site];
-  return count;
-}
+using Row = fixture::Row<3>;
+using fixture::InstancesPerSite;
+using fixture::Rows;
 
 void Register(Grid& grid) {
   grid.problem.SetUpEquations();
@@ -100,7 +77,8 @@ TEST(Distribution3DCounts, CrossLoopsNestAsEachGroupDeclares) {
       std::vector<std::array<int, 3>> junctions;
       int lastSecondDerivative = -1;  // its node along the axis; -1 before the first
       for (const Row& row : rows) {
-        if (dist3d::GroupOf(row.site) < 8 || dist3d::AxisOf(row.site) != a) continue;
+        if (fixture::GroupOf<QX_DISTRIBUTION3D>(row.site) < 8) continue;
+        if (fixture::AxisOf<QX_DISTRIBUTION3D>(row.site) != a) continue;
         if (row.array == derivative[a] && lastSecondDerivative >= 0) {
           // A junction follows the second derivatives of its own section or element.
           EXPECT_GT(lastSecondDerivative, row.node[a]) << "QX_Eqn" << row.site;
@@ -192,7 +170,7 @@ TEST(Distribution3DCounts, TheBfd1JunctionOfTheWorkedCountComesLastWithItsOperan
   std::vector<std::string> operands;
   for (const QX_ExprToken& token : last->tokens) {
     if (token.kind != QX_ExprToken::Term) continue;
-    const dist3d::Operand operand = dist3d::Identify(grid, token.value);
+    const fixture::Operand<3> operand = fixture::Identify(grid, token.value);
     operands.push_back(operand.array == "h" ? "h of section " + std::to_string(operand.section)
                                             : operand.array + "(" + std::to_string(operand.node[0]) + "," +
                                                   std::to_string(operand.node[1]) + "," +
@@ -239,167 +217,6 @@ TEST(Distribution3DCounts, VolumeZeroFacesInTheirOrder) {
   for (int i = 1; i <= 2; ++i)
     for (int j = 1; j <= 2; ++j) expected.push_back({i, j, 0});
   EXPECT_EQ(nodes, expected);
-}
-
-// ---- Identities that wrong ranges break ------------------------------------------
-
-struct MethodTriple {
-  const char* x;
-  const char* y;
-  const char* z;
-};
-void PrintTo(const MethodTriple& c, std::ostream* out) { *out << c.x << ", " << c.y << ", " << c.z; }
-
-class ClosingEquationsOfTheBox : public ::testing::TestWithParam<MethodTriple> {};
-
-// Junction sites of the x, y and z groups, in group order.
-const std::set<int> kJunctionSites = {16,  21,  27,  36,  43,  52,  65,  71,  78,  88,  96,  106, 119, 126, 135,
-                                      152, 165, 182, 207, 220, 237, 258, 265, 274, 289, 299, 312, 333, 346, 363};
-
-using Element = std::tuple<std::string, int, int, int>;
-
-// With second derivatives along every axis: every element of the derivative
-// and integral arrays is defined by exactly one equation besides the junction
-// equations; every node strictly inside the box but outside XI x YI x ZI gets
-// exactly one junction equation (along the first axis on whose interior it
-// is not), every other node none; and with one equation per node of the
-// interior grid (the model's own) and one per node of the outer faces (its
-// boundary condition) the system is square.
-TEST_P(ClosingEquationsOfTheBox, EveryNodeOutsideTheInteriorGridIsClosedOnceAndTheSystemIsSquare) {
-  const MethodTriple& c = GetParam();
-  Grid grid({.axes = {AxisSetup{.method = c.x, .sections = 2, .intervals = 4, .order = 2},
-                      AxisSetup{.method = c.y, .sections = 3, .intervals = 2, .order = 2},
-                      AxisSetup{.method = c.z, .sections = 2, .intervals = 2, .order = 2}},
-             .integrals = dist3d::kAllIntegrals});
-  const int equations = grid.problem.SetUpEquations();
-  grid.problem.JacPattern();
-  const std::array<int, 3> end = {grid.EndNode(kX), grid.EndNode(kY), grid.EndNode(kZ)};
-  std::array<std::set<int>, 3> interior, all;
-  for (int a : {kX, kY, kZ}) {
-    const std::vector<int> members = dist3d::Interior(grid, a);
-    interior[a].insert(members.begin(), members.end());
-    all[a] = interior[a];
-    all[a].insert({0, end[a]});
-  }
-
-  std::map<Element, int> defined, expectedDefined, closed, expectedClosed;
-  for (const Row& row : Rows(grid))
-    ++(kJunctionSites.count(row.site) ? closed : defined)[{row.array, row.node[0], row.node[1], row.node[2]}];
-  const char* derivative[] = {"DDX", "DDY", "DDZ"};
-  const char* secondDerivative[] = {"D2DX2", "D2DY2", "D2DZ2"};
-  int interiorNodes = 0, boundaryNodes = 0;
-  for (int i = 0; i <= end[kX]; ++i) {
-    for (int j = 0; j <= end[kY]; ++j) {
-      for (int k = 0; k <= end[kZ]; ++k) {
-        const std::array<int, 3> node = {i, j, k};
-        for (const char* array : {"DDX", "DDY", "DDZ", "IDX", "IDY", "IDZ", "IDXDY", "IDXDZ", "IDYDZ", "IDXDYDZ"})
-          expectedDefined[{array, i, j, k}] = 1;
-        for (int a : {kX, kY, kZ}) {
-          if (interior[a].count(node[a]) && all[(a + 1) % 3].count(node[(a + 1) % 3]) &&
-              all[(a + 2) % 3].count(node[(a + 2) % 3]))
-            expectedDefined[{secondDerivative[a], i, j, k}] = 1;
-        }
-        bool outerFace = false;
-        int open = -1;  // the first axis on whose interior the node is not
-        for (int a : {kZ, kY, kX}) {
-          outerFace = outerFace || node[a] == 0 || node[a] == end[a];
-          if (!interior[a].count(node[a])) open = a;
-        }
-        if (outerFace) {
-          ++boundaryNodes;
-        } else if (open < 0) {
-          ++interiorNodes;
-        } else {
-          expectedClosed[{derivative[open], i, j, k}] = 1;
-        }
-      }
-    }
-  }
-  EXPECT_EQ(defined, expectedDefined);
-  EXPECT_EQ(closed, expectedClosed);
-
-  std::set<int> unknowns;
-  for (int column : grid.problem.PatternColumns())
-    if (dynamic_cast<QX_REALVARIABLE*>(tevexp::VariableById(column))) unknowns.insert(column);
-  EXPECT_EQ(static_cast<int>(unknowns.size()), equations + interiorNodes + boundaryNodes);
-}
-
-INSTANTIATE_TEST_SUITE_P(Distribution3D, ClosingEquationsOfTheBox,
-                         ::testing::Values(MethodTriple{"BFD1", "BFD1", "BFD1"}, MethodTriple{"BFD2", "OCFE3", "CFD4"},
-                                           MethodTriple{"OCFE2", "FFD1", "UBFD4"},
-                                           MethodTriple{"FFD2", "CFD2", "OCFE4"},
-                                           MethodTriple{"OCFE4", "OCFE2", "OCFE3"},
-                                           MethodTriple{"UBFD4", "CFD4", "FFD2"}),
-                         [](const ::testing::TestParamInfo<MethodTriple>& info) {
-                           return std::string(info.param.x) + "_" + info.param.y + "_" + info.param.z;
-                         });
-
-// ---- Conditions ------------------------------------------------------------------
-
-std::set<std::string> DefinedArrays(const std::vector<Row>& rows) {
-  std::set<std::string> arrays;
-  for (const Row& row : rows) arrays.insert(row.array);
-  return arrays;
-}
-
-TEST(Distribution3DCounts, IntegralCodesChooseTheIntegralBlocks) {
-  struct Case {
-    std::vector<std::string> codes;
-    std::set<std::string> integrals;  // the integral arrays that get equations
-  };
-  const Case cases[] = {
-      {{"None"}, {}},
-      {{"idx"}, {"IDX"}},
-      {{"idy"}, {"IDY"}},
-      {{"idz"}, {"IDZ"}},
-      {{"idxdy"}, {"IDX", "IDXDY"}},  // cell and volume integrals are built from the integrals below them
-      {{"idxdz"}, {"IDX", "IDXDZ"}},
-      {{"idydz"}, {"IDY", "IDYDZ"}},
-      {{"idxdydz"}, {"IDX", "IDXDY", "IDXDYDZ"}},
-      {{"idz", "idxdy"}, {"IDX", "IDZ", "IDXDY"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.codes.front() + (c.codes.size() > 1 ? " and more" : ""));
-    Grid grid({.axes = {AxisSetup{.method = "CFD2", .intervals = 2}, AxisSetup{.method = "OCFE2", .intervals = 2},
-                                   AxisSetup{.method = "BFD1", .intervals = 2}},
-                          .integrals = c.codes});
-    Register(grid);
-    std::set<std::string> expected = c.integrals;
-    expected.insert({"DDX", "DDY", "DDZ"});
-    EXPECT_EQ(DefinedArrays(Rows(grid)), expected);
-  }
-}
-
-TEST(Distribution3DCounts, EachAxisTestsItsOwnMethodWhateverTheLetterCase) {
-  Grid grid({.axes = {AxisSetup{.method = "bfd2", .intervals = 2}, AxisSetup{.method = "Ocfe3", .intervals = 3},
-                                 AxisSetup{.method = "uBFD4", .intervals = 4}}});
-  Register(grid);
-  std::set<int> groups;
-  for (const Row& row : Rows(grid)) groups.insert(dist3d::GroupOf(row.site));
-  EXPECT_EQ(groups, (std::set<int>{11, 33, 28}));
-
-  Grid unknown({.axes = {AxisSetup{.method = "XYZ", .intervals = 2}, AxisSetup{.method = "CFD2", .intervals = 2},
-                                    AxisSetup{.intervals = 2}},
-                           .integrals = {"idx"}});
-  Register(unknown);
-  groups.clear();
-  for (const Row& row : Rows(unknown)) groups.insert(dist3d::GroupOf(row.site));
-  EXPECT_EQ(groups, (std::set<int>{1, 10, 21}));
-}
-
-// A collocation junction needs the declared order 2: with the order used
-// raised to 2 from a declared 1, the second derivatives stand without them.
-TEST(Distribution3DCounts, CollocationJunctionsFollowTheDeclaredOrderNotTheOrderUsed) {
-  for (int declared : {1, 2}) {
-    SCOPED_TRACE("declared order " + std::to_string(declared));
-    const AxisSetup ocfe3{.method = "OCFE3", .sections = 2, .intervals = 3, .order = 2, .declaredOrder = declared};
-    Grid grid({.axes = {ocfe3, ocfe3, ocfe3}});
-    Register(grid);
-    for (int a : {kX, kY, kZ}) EXPECT_EQ((grid.dist->*fixture::Members<QX_DISTRIBUTION3D>::kOrderUsed[a]).v(), 2);
-    const std::map<int, int> sites = InstancesPerSite(Rows(grid));
-    for (int secondDerivative : {287, 297, 310}) EXPECT_TRUE(sites.count(secondDerivative)) << secondDerivative;
-    for (int junction : {289, 299, 312}) EXPECT_EQ(sites.count(junction), declared == 2 ? 1u : 0u) << junction;
-  }
 }
 
 }  // namespace

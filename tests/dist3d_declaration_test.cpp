@@ -2,8 +2,6 @@
 // array dimensions and the two-pass sizing of its index sets.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <array>
 #include <string>
 #include <typeinfo>
@@ -12,6 +10,7 @@
 #include "distributions/dist1d/distribution1d.h"
 #include "distributions/dist3d/distribution3d.h"
 #include "tests/domain_test_support.h"
+#include "tests/type_declaration.h"
 
 using namespace domain_test;
 
@@ -19,11 +18,7 @@ namespace {
 
 using Dist3D = QX_DISTRIBUTION3D;
 
-class AllocationFailure {
- public:
-  explicit AllocationFailure(long allowed) { tevexp::FailAllocationsAfter(allowed); }
-  ~AllocationFailure() { tevexp::ResetAllocationFailure(); }
-};
+using declaration::AllocationFailure;
 
 // One domain of the box. The domain's own order is fixed only when 2; the
 // distribution's order and used order are fixed from outside when not -1.
@@ -79,103 +74,36 @@ class Box {
 
 // Declaration -----------------------------------------------------------------
 
-struct PropertyRow {
-  std::string name;
-  std::string form;  // "external", "virtual", the array's element kind, or the host's kind
-  int direction;
-  bool exported;
-  const char* description;
-};
-
-std::string Form(const tevexp::DeclaredProperty& property) {
-  QX_Containable* object = property.object;
-  if (dynamic_cast<QX_ExternalBase*>(object)) return "external";
-  if (dynamic_cast<QX_VirtualBase*>(object)) return "virtual";
-  if (dynamic_cast<Dist3D::Derivatives*>(object)) return "derivative array";
-  if (dynamic_cast<Dist3D::Variables*>(object)) return "variable array";
-  return property.kind;
-}
-
 // The properties in declaration order: each array comes right after its
 // internal index sets.
-std::vector<PropertyRow> ExpectedProperties() {
-  std::vector<PropertyRow> rows = {
-      {"XDOMAIN", "external", 0, true, nullptr},
-      {"YDOMAIN", "external", 0, true, nullptr},
-      {"ZDOMAIN", "external", 0, true, nullptr},
-      {"QX_VALUE_SET1", "integer set", 0, true, nullptr},
-      {"QX_VALUE_SET2", "integer set", 0, true, nullptr},
-      {"QX_VALUE_SET3", "integer set", 0, true, nullptr},
-      {"VALUE", "virtual", 0, true, "Variable value at a node point"},
-      {"USERNOTES", "string parameter", 0, true, nullptr},
-      {"INPUTSIGNAL", "port", 4, false, nullptr},
-      {"OUTPUTSIGNAL", "port", 8, false, nullptr},
-      {"HIGHESTORDERXDERIVATIVE", "integer parameter", 0, true, nullptr},
-      {"HIGHESTORDERYDERIVATIVE", "integer parameter", 0, true, nullptr},
-      {"HIGHESTORDERZDERIVATIVE", "integer parameter", 0, true, nullptr},
-      {"HIGHESTORDERXDERIVATIVEUSED", "integer parameter", 0, true, nullptr},
-      {"HIGHESTORDERYDERIVATIVEUSED", "integer parameter", 0, true, nullptr},
-      {"HIGHESTORDERZDERIVATIVEUSED", "integer parameter", 0, true, nullptr},
-      {"INTEGRALS", "string set", 0, true,
-       "Integrals to be calculated. Valid values: idx, idy, idz, idxdy, idxdz, idydz, idxdydz"},
-  };
-  const struct {
-    std::string name;
-    std::vector<int> sets;
-    const char* form;
-    const char* description;
-  } arrays[] = {
-      {"DDX", {1, 2, 3}, "derivative array", "1st-order partial deriv wrt x"},
-      {"DDY", {1, 2, 3}, "derivative array", "1st-order partial deriv wrt y"},
-      {"DDZ", {1, 2, 3}, "derivative array", "1st-order partial deriv wrt z"},
-      {"D2DX2", {1, 2, 3}, "derivative array", "2nd-order partial deriv wrt x"},
-      {"D2DY2", {1, 3}, "derivative array", "2nd-order partial deriv wrt y"},
-      {"D2DZ2", {1, 2}, "derivative array", "2nd-order partial deriv wrt z"},
-      {"IDX", {1, 2, 3}, "variable array", "integral of distributed variable wrt x"},
-      {"IDY", {1, 2, 3}, "variable array", "integral of distributed variable wrt y"},
-      {"IDZ", {1, 2, 3}, "variable array", "integral of distributed variable wrt z"},
-      {"IDXDY", {1, 2, 3}, "variable array", "integral of distributed variable wrt x and y"},
-      {"IDXDZ", {1, 2, 3}, "variable array", "integral of distributed variable wrt x and z"},
-      {"IDYDZ", {1, 2, 3}, "variable array", "integral of distributed variable wrt y and z"},
-      {"IDXDYDZ", {1, 2, 3}, "variable array", "integral of distributed variable wrt x, y and z"},
-  };
-  for (const auto& array : arrays) {
-    for (int set : array.sets)
-      rows.push_back({"QX_" + array.name + "_SET" + std::to_string(set), "integer set", 0, true, nullptr});
-    rows.push_back({array.name, array.form, 0, true, array.description});
-  }
-  return rows;
-}
-
-void ExpectDeclaredAsTheTable(const Dist3D& dist) {
-  const std::vector<PropertyRow> expected = ExpectedProperties();
-  const std::vector<tevexp::DeclaredProperty> declared = tevexp::DeclaredProperties(dist);
-  ASSERT_EQ(expected.size(), 67u);
-  ASSERT_EQ(declared.size(), expected.size());
-  for (std::size_t p = 0; p < expected.size(); ++p) {
-    SCOPED_TRACE(expected[p].name);
-    EXPECT_EQ(declared[p].name, expected[p].name);
-    EXPECT_EQ(Form(declared[p]), expected[p].form);
-    EXPECT_EQ(declared[p].direction, expected[p].direction);
-    EXPECT_EQ(declared[p].toBeExported, expected[p].exported);
-    EXPECT_EQ(declared[p].object->Owner(), &dist);
-    if (expected[p].description) {
-      ASSERT_TRUE(declared[p].hasDescription);
-      EXPECT_EQ(declared[p].description, expected[p].description);
-    } else {
-      EXPECT_FALSE(declared[p].hasDescription);
-    }
-  }
-}
+const std::vector<declaration::PropertyRow> kProperties = declaration::WithArrays(
+    declaration::LeadingRows("XYZ",
+                             "Integrals to be calculated. Valid values: idx, idy, idz, idxdy, idxdz, idydz, idxdydz"),
+    {
+        {"DDX", {1, 2, 3}, "derivative array", "1st-order partial deriv wrt x"},
+        {"DDY", {1, 2, 3}, "derivative array", "1st-order partial deriv wrt y"},
+        {"DDZ", {1, 2, 3}, "derivative array", "1st-order partial deriv wrt z"},
+        {"D2DX2", {1, 2, 3}, "derivative array", "2nd-order partial deriv wrt x"},
+        {"D2DY2", {1, 3}, "derivative array", "2nd-order partial deriv wrt y"},
+        {"D2DZ2", {1, 2}, "derivative array", "2nd-order partial deriv wrt z"},
+        {"IDX", {1, 2, 3}, "variable array", "integral of distributed variable wrt x"},
+        {"IDY", {1, 2, 3}, "variable array", "integral of distributed variable wrt y"},
+        {"IDZ", {1, 2, 3}, "variable array", "integral of distributed variable wrt z"},
+        {"IDXDY", {1, 2, 3}, "variable array", "integral of distributed variable wrt x and y"},
+        {"IDXDZ", {1, 2, 3}, "variable array", "integral of distributed variable wrt x and z"},
+        {"IDYDZ", {1, 2, 3}, "variable array", "integral of distributed variable wrt y and z"},
+        {"IDXDYDZ", {1, 2, 3}, "variable array", "integral of distributed variable wrt x, y and z"},
+    });
 
 TEST(Distribution3DDeclaration, SixtySevenPropertiesInTheirOrderWithKindsDirectionsAndDescriptions) {
+  ASSERT_EQ(kProperties.size(), 67u);
   Owned<Dist3D> made(DISTRIBUTION3DFactory());
-  ExpectDeclaredAsTheTable(*made);
+  declaration::ExpectDeclared(*made, kProperties);
 
   Dist3D later(false);
   EXPECT_TRUE(tevexp::DeclaredProperties(later).empty());
   later.Construct();
-  ExpectDeclaredAsTheTable(later);
+  declaration::ExpectDeclared(later, kProperties);
 }
 
 TEST(Distribution3DDeclaration, DeclaredPropertiesAreTheMembers) {
@@ -192,7 +120,7 @@ TEST(Distribution3DDeclaration, DeclaredPropertiesAreTheMembers) {
 
 TEST(Distribution3DDeclaration, AssignmentCopiesTheGroupBaseAndCounts) {
   Dist3D source;
-  source.HostState().runningCount = 4;
+  tevexp::HostState(source).runningCount = 4;
   QX_ModelType::m_stLastGroup = 23;
   ASSERT_EQ(source.SetUpEquations(), 4);
   QX_ModelType::m_stLastGroup = 0;
@@ -223,9 +151,7 @@ TEST(Distribution3DIdentity, AnswersForItsOwnIdWithoutRegardToCase) {
 }
 
 TEST(Distribution3DExports, EntryPointsDataAndTheOutOfLineContainerId) {
-  void* library = dlopen(QX_BINARY_DIR "/libqxbase.so", RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(library, nullptr) << dlerror();
-  const std::string symbols[] = {
+  declaration::ExpectExported({
       "DISTRIBUTION3DFactory",
       "DISTRIBUTION3DPropertyInfo",
       "_CompatibilityDISTRIBUTION3D",
@@ -234,9 +160,7 @@ TEST(Distribution3DExports, EntryPointsDataAndTheOutOfLineContainerId) {
       std::string("_ZTV") + typeid(Dist3D).name(),
       std::string("_ZTV") + typeid(QX_External<Dist3D>).name(),
       std::string("_ZTV") + typeid(QX_Virtual<Dist3D>).name(),
-  };
-  for (const std::string& symbol : symbols) EXPECT_NE(dlsym(library, symbol.c_str()), nullptr) << symbol;
-  dlclose(library);
+  });
 
   EXPECT_EQ(_CompatibilityDISTRIBUTION3D, 5);
   EXPECT_EQ(_JacDataDISTRIBUTION3D.version, 22);
@@ -258,30 +182,7 @@ TEST(Distribution3DExports, FactoryGivesOneReferenceOrNullWithoutStorage) {
 }
 
 TEST(Distribution3DExports, ExternalAndVirtualInstancesNameBindAndMakeTheType) {
-  QX_External<Dist3D> external;
-  QX_Virtual<Dist3D> holder;
-  EXPECT_STREQ(external.ExternalTypeName(), kId);
-  EXPECT_STREQ(holder.VirtualBaseType(), kId);
-
-  Owned<Dist3D> dist(DISTRIBUTION3DFactory());
-  Owned<QX_DISTRIBUTION1D> line(DISTRIBUTION1DFactory());
-  EXPECT_TRUE(tevexp::Bind(external, dist.get()));
-  EXPECT_EQ(&*external, dist.get());
-  EXPECT_FALSE(tevexp::Bind(external, line.get()));
-
-  QX_Type* first = holder.NewDefaultVirtual();
-  QX_Type* second = holder.NewDefaultVirtual();
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(first->RefCount(), 0u);
-  ASSERT_NE(dynamic_cast<Dist3D*>(first), nullptr);
-  EXPECT_EQ(tevexp::DeclaredProperties(*dynamic_cast<Dist3D*>(first)).size(), 67u);
-  delete first;
-  delete second;
-
-  AllocationFailure failure(0);
-  EXPECT_EQ(holder.NewDefaultVirtual(), nullptr);
+  declaration::ExpectReferenceInstances(kId, kProperties.size(), DISTRIBUTION3DFactory, DISTRIBUTION1DFactory);
 }
 
 // SetDims -------------------------------------------------------------------------
@@ -314,7 +215,7 @@ TEST(Distribution3DSetDims, BindsEachArrayToItsSetsAndTheSecondDerivativesToTheD
   for (const auto& binding : bindings) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(binding.matrix.DeclaredSet(k), binding.sets[k]) << binding.array << k;
   }
-  EXPECT_EQ(d.HostState().setDimsCalls, 1);
+  EXPECT_EQ(tevexp::HostState(d).setDimsCalls, 1);
 
   // Rebound to another domain, D2DY2 leaves the old interior for the new one.
   Owned<QX_DOMAIN> other = NewDomain();
@@ -380,11 +281,11 @@ TEST(Distribution3DAssignments, FortySetStatementsOnThreeDifferentDomains) {
 
   // The base runs one level down; its result comes back unchanged, and the
   // statements run whatever it was.
-  d.HostState().executeAssignmentsResult = -9;
+  tevexp::HostState(d).executeAssignmentsResult = -9;
   tevexp::Fix(d.HIGHESTORDERZDERIVATIVEUSED, 2);
   EXPECT_EQ(d.ExecuteAssignments(7, 3), -9);
-  EXPECT_EQ(d.HostState().lastExecuteA, 6);
-  EXPECT_EQ(d.HostState().lastExecuteB, 3);
+  EXPECT_EQ(tevexp::HostState(d).lastExecuteA, 6);
+  EXPECT_EQ(tevexp::HostState(d).lastExecuteB, 3);
   EXPECT_EQ(Members(d.QX_D2DZ2_SET1.v()), allX);
   // Its own assignments left alone, the unfixed INTEGRALS falls back to "None".
   tevexp::SetValue(d.INTEGRALS, QX_StrSetValue("idxdy\""));

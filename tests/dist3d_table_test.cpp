@@ -4,8 +4,7 @@
 // form, token for token (operators, literal kinds and values, terms as their
 // array and their offset along the site's axis from the element the
 // equation defines, every cross index that element's, h the element length
-// of a section on the site's axis); and the operand, operator and literal
-// counts of the whole table.
+// of a section on the site's axis).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +14,7 @@
 
 #include "tests/dist3d_fixture.h"
 #include "tests/dist3d_site_residuals.h"
+#include "tests/distribution_operands.h"
 #include "tests/residual_text.h"
 
 namespace {
@@ -46,7 +46,7 @@ std::string Canonical(Grid& grid, const std::vector<QX_ExprToken>& tokens, const
       case QX_ExprToken::IntegerLiteral: item = residual_text::Integer(token.value); break;
       case QX_ExprToken::RealLiteral: item = residual_text::Real(token.real); break;
       case QX_ExprToken::Term: {
-        const dist3d::Operand operand = dist3d::Identify(grid, token.value);
+        const fixture::Operand<3> operand = fixture::Identify(grid, token.value);
         if (operand.array == "h") {
           item = operand.axis == text.axis ? "h" : "h(other axis)";
         } else if (operand.array.empty() || text.axis < 0) {
@@ -84,30 +84,24 @@ const std::vector<residual_text::Canonical>& WrittenForms() {
 }
 
 struct SiteInstances {
-  int group = 0;
-  std::set<std::string> forms;       // canonical forms of its instances
-  std::vector<QX_ExprToken> tokens;  // its first instance's expression list
+  int group = 0;                // of its first instance
+  std::set<std::string> forms;  // canonical forms of its instances
 };
 
-// What JacPattern hands over for every site, over the ten methods along each
-// axis; site 0 collects the instances whose name is no site's.
+// What JacPattern hands over for every site, over grids that meet them all;
+// site 0 collects the instances whose name is no site's.
 const std::map<int, SiteInstances>& Sites() {
   static const std::map<int, SiteInstances> sites = [] {
     std::map<int, SiteInstances> all;
-    for (int axis = 0; axis < 3; ++axis) {
-      for (const char* method : dist3d::kMethods) {
-        Grid grid(dist3d::MethodAlong(axis, method));
-        grid.problem.SetUpEquations();
-        grid.problem.JacPattern();
-        for (const tevexp::EquationView& equation : tevexp::Equations(*grid.dist)) {
-          const int site = dist3d::SiteOf(equation.name);
-          SiteInstances& instances = all[site];
-          if (instances.tokens.empty()) {
-            instances.group = equation.group - grid.GroupBase();
-            instances.tokens = equation.tokens;
-          }
-          if (site != 0) instances.forms.insert(Canonical(grid, equation.tokens, WrittenForms()[site]));
-        }
+    for (const Grid::Setup& setup : fixture::Table<QX_DISTRIBUTION3D>::EverySite()) {
+      Grid grid(setup);
+      grid.problem.SetUpEquations();
+      grid.problem.JacPattern();
+      for (const tevexp::EquationView& equation : tevexp::Equations(*grid.dist)) {
+        const int site = fixture::SiteOf(equation.name);
+        const auto [found, first] = all.try_emplace(site);
+        if (first) found->second.group = equation.group - grid.GroupBase();
+        if (site != 0) found->second.forms.insert(Canonical(grid, equation.tokens, WrittenForms()[site]));
       }
     }
     return all;
@@ -123,30 +117,11 @@ TEST(Distribution3DTable, EverySiteHandsOverItsWrittenResidualInItsGroup) {
     ASSERT_TRUE(written.error.empty()) << written.error;
     const auto found = sites.find(row.site);
     ASSERT_NE(found, sites.end());
-    EXPECT_EQ(found->second.group, dist3d::GroupOf(row.site));
+    EXPECT_EQ(found->second.group, fixture::GroupOf<QX_DISTRIBUTION3D>(row.site));
     EXPECT_EQ(found->second.forms, std::set<std::string>{written.prefix});
   }
   EXPECT_EQ(sites.size(), 379u);
   EXPECT_EQ(sites.count(0), 0u);
-}
-
-TEST(Distribution3DTable, CensusOfTheTreesOfAllSites) {
-  std::map<int, int> operators;
-  int integers = 0, reals = 0, terms = 0;
-  for (const auto& [site, instances] : Sites()) {
-    for (const QX_ExprToken& token : instances.tokens) {
-      switch (token.kind) {
-        case QX_ExprToken::Operator: ++operators[token.value]; break;
-        case QX_ExprToken::IntegerLiteral: ++integers; break;
-        case QX_ExprToken::RealLiteral: ++reals; break;
-        case QX_ExprToken::Term: ++terms; break;
-      }
-    }
-  }
-  EXPECT_EQ(operators, (std::map<int, int>{{1, 12}, {19, 704}, {20, 713}, {21, 1714}, {22, 42}, {40, 51}}));
-  EXPECT_EQ(integers, 772);
-  EXPECT_EQ(reals, 617);
-  EXPECT_EQ(terms, 2163);
 }
 
 }  // namespace

@@ -46,10 +46,11 @@ inline void LayOut(QX_DOMAIN& domain, const AxisSetup& axis) {
   tevexp::Prepare(domain);
 }
 
-// What a distribution type names per axis, specialised next to each
-// distribution's tests: Make() (its factory), and arrays of member pointers
-// kDomain, kOrder (HIGHESTORDER?DERIVATIVE) and kOrderUsed, one per axis, and
-// kIntegrals.
+// What a distribution type names, specialised next to each distribution's
+// tests: Make() (its factory); arrays of member pointers kDomain, kOrder
+// (HIGHESTORDER?DERIVATIVE) and kOrderUsed, one per axis; kIntegrals and
+// kAllIntegrals, the codes that want every integral; and Arrays(model), the
+// arrays the operands of its equations belong to, by name.
 template <class Model>
 struct Members;
 

@@ -185,7 +185,7 @@ TEST(DomainTypes, SetDimsDimensionsTheThreeArraysOverTheirSets) {
   EXPECT_EQ((*angle->SECTION).DeclaredSet(0), &angle->QX_SECTION_SET1);
   EXPECT_EQ((*angle->VALUE).DeclaredSet(0), &angle->QX_VALUE_SET1);
   EXPECT_EQ(angle->POLYPOINT.DeclaredSet(0), &angle->QX_POLYPOINT_SET1);
-  EXPECT_EQ(angle->HostState().setDimsCalls, 1);
+  EXPECT_EQ(tevexp::HostState(*angle).setDimsCalls, 1);
 }
 
 TEST(DomainTypes, DerivedDomainsLayOutAsADomainOneLevelDown) {
@@ -196,14 +196,14 @@ TEST(DomainTypes, DerivedDomainsLayOutAsADomainOneLevelDown) {
     tevexp::SetValue(model->DISCRETIZATIONMETHOD, "OCFE3");
     tevexp::SetValue(model->NUMSECTIONS, 2);
     tevexp::Fix(model->HIGHESTORDERDERIVATIVE, 2);
-    model->HostState().executeAssignmentsResult = -9;
+    tevexp::HostState(*model).executeAssignmentsResult = -9;
     model->SetDims();
     EXPECT_EQ(model->ExecuteAssignments(5, 7), -9);
-    EXPECT_EQ(model->HostState().lastExecuteB, 7);
+    EXPECT_EQ(tevexp::HostState(*model).lastExecuteB, 7);
   }
-  EXPECT_EQ(domain->HostState().lastExecuteA, 4);
-  EXPECT_EQ(length->HostState().lastExecuteA, 3);
-  EXPECT_EQ(angle->HostState().lastExecuteA, 3);
+  EXPECT_EQ(tevexp::HostState(*domain).lastExecuteA, 4);
+  EXPECT_EQ(tevexp::HostState(*length).lastExecuteA, 3);
+  EXPECT_EQ(tevexp::HostState(*angle).lastExecuteA, 3);
   EXPECT_TRUE(Snapshot(*length) == Snapshot(*domain));
   EXPECT_TRUE(Snapshot(*angle) == Snapshot(*domain));
 }
@@ -229,7 +229,7 @@ TEST(DomainTypes, AssignmentCopiesTheDomainsValues) {
 TEST(DomainTypes, AngleDomainKeepsItsOwnCountersBesideTheDomainLevel) {
   Owned<QX_ANGLEDOMAIN> angle(ANGLEDOMAINFactory());
   QX_DOMAIN& domainLevel = *angle;
-  angle->HostState().runningCount = 12;
+  tevexp::HostState(*angle).runningCount = 12;
   QX_ModelType::m_stLastGroup = 7;
   EXPECT_EQ(angle->SetUpEquations(), 12);
   QX_ModelType::m_stLastGroup = 0;
@@ -239,13 +239,13 @@ TEST(DomainTypes, AngleDomainKeepsItsOwnCountersBesideTheDomainLevel) {
   EXPECT_EQ(domainLevel.LocalEqnCount(), 0);
 
   // Each level resets the expressions before the host base adds its entries.
-  angle->HostState().basePatternEntries = 2;
+  tevexp::HostState(*angle).basePatternEntries = 2;
   int rows[4] = {}, cols[4] = {};
   int* rowCursor = rows;
   int* colCursor = cols;
   EXPECT_EQ(angle->JacPattern(rowCursor, colCursor, nullptr), 12);
   EXPECT_EQ(rowCursor, rows + 2);
-  EXPECT_EQ(angle->HostState().resetExpressionsCalls, 2);
+  EXPECT_EQ(tevexp::HostState(*angle).resetExpressionsCalls, 2);
   EXPECT_EQ(angle->LocalNonZeroCount(), 0);
   EXPECT_EQ(domainLevel.LocalNonZeroCount(), 0);
 
@@ -253,8 +253,8 @@ TEST(DomainTypes, AngleDomainKeepsItsOwnCountersBesideTheDomainLevel) {
     EXPECT_EQ(angle->Residuals(nullptr, group, 40), 40);
     EXPECT_EQ(angle->Jacobian(nullptr, group, 55), 55);
   }
-  angle->HostState().residualsFailure = -5;
-  angle->HostState().jacobianFailure = -6;
+  tevexp::HostState(*angle).residualsFailure = -5;
+  tevexp::HostState(*angle).jacobianFailure = -6;
   EXPECT_EQ(angle->Residuals(nullptr, 0, 40), -5);
   EXPECT_EQ(angle->Jacobian(nullptr, 0, 55), -6);
 }

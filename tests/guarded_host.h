@@ -27,7 +27,7 @@ class Host {
   // Registers the model's equations from a running count of `start`.
   int SetUpEquations(int start = 3) {
     QX_ModelType::m_stLastGroup = 0;
-    m_model.HostState().runningCount = start;
+    tevexp::HostState(m_model).runningCount = start;
     m_equationStart = start;
     return m_model.SetUpEquations();
   }
@@ -42,7 +42,7 @@ class Host {
     int* cols = m_cols.data() + kGuardSlots;
     int* const first = rows;
     QX_ModelType::s_patternEnd = first + room;
-    m_model.HostState().runningCount = m_equationStart;
+    tevexp::HostState(m_model).runningCount = m_equationStart;
     const int result = m_model.JacPattern(rows, cols, nullptr);
     QX_ModelType::s_patternEnd = nullptr;
     m_entries = static_cast<int>(rows - first);

@@ -124,19 +124,13 @@ class Oracle {
   }
 
   void Residuals(int group, int result) {
-    EXPECT_TRUE(m_host.GuardsIntact());
-    if (result < 0) return;
-    EXPECT_TRUE(m_setUp) << "residuals without a valid set-up";
-    EXPECT_EQ(result, m_host.Position() + m_host.OwnEquations());
-    ExpectWritten(m_host.OwnResiduals(), m_groups, group);
+    ExpectPass(result, m_setUp, "residuals without a valid set-up", m_host.OwnEquations(), m_host.OwnResiduals(),
+               m_groups, group);
   }
 
   void Jacobian(int group, int result) {
-    EXPECT_TRUE(m_host.GuardsIntact());
-    if (result < 0) return;
-    EXPECT_TRUE(m_pattern) << "a Jacobian without a valid pattern";
-    EXPECT_EQ(result, m_host.Position() + m_host.PatternEntries());
-    ExpectWritten(m_host.OwnJacobian(), m_entryGroups, group);
+    ExpectPass(result, m_pattern, "a Jacobian without a valid pattern", m_host.PatternEntries(), m_host.OwnJacobian(),
+               m_entryGroups, group);
   }
 
   // Group 0, one of the registered groups, or any other number.
@@ -149,6 +143,17 @@ class Oracle {
   }
 
  private:
+  // A pass fails within the guards, or follows what it needs and ends past
+  // the slots it wrote.
+  void ExpectPass(int result, bool ready, const char* unready, int own, const std::vector<double>& slots,
+                  const std::vector<int>& groups, int group) {
+    EXPECT_TRUE(m_host.GuardsIntact());
+    if (result < 0) return;
+    EXPECT_TRUE(ready) << unready;
+    EXPECT_EQ(result, m_host.Position() + own);
+    ExpectWritten(slots, groups, group);
+  }
+
   // A pass of group 0 writes every slot, a pass of one group exactly its own.
   static void ExpectWritten(const std::vector<double>& slots, const std::vector<int>& groups, int group) {
     ASSERT_EQ(slots.size(), groups.size());

@@ -136,21 +136,22 @@ TEST(SignalTypes, ContainerDerivesFromOwnIdAndForDerivedTypesTheBaseId) {
 }
 
 TEST(SignalTypes, ExportsCarryThePlainNamesAndValues) {
-  for (const char* type : {"GENERICCONTROLSIGNAL", "CONTROLSIGNAL", "GENERICCONNECTION", "CONNECTION"}) {
-    SCOPED_TRACE(type);
-    const std::string name = type;
-    auto* factory = reinterpret_cast<QX_ModelType* (*)()>(dlsym(RTLD_DEFAULT, (name + "Factory").c_str()));
+  // Each factory returns its own type: it is found by name, and called as
+  // declared.
+  for (const TypeCase& type : FourTypes()) {
+    SCOPED_TRACE(type.type);
+    const std::string name = type.type;
     auto* info = reinterpret_cast<int* (*)()>(dlsym(RTLD_DEFAULT, (name + "PropertyInfo").c_str()));
     auto* compatibility = static_cast<const int*>(dlsym(RTLD_DEFAULT, ("_Compatibility" + name).c_str()));
     auto* jacData = static_cast<const int*>(dlsym(RTLD_DEFAULT, ("_JacData" + name).c_str()));
-    ASSERT_NE(factory, nullptr);
+    ASSERT_NE(dlsym(RTLD_DEFAULT, (name + "Factory").c_str()), nullptr);
     ASSERT_NE(info, nullptr);
     ASSERT_NE(compatibility, nullptr);
     ASSERT_NE(jacData, nullptr);
     EXPECT_EQ(*info(), 0);
     EXPECT_EQ(*compatibility, 5);
     EXPECT_EQ(*jacData, 22);
-    Owned model(factory());
+    Owned model(type.factory());
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(std::string(model->QX_DefaultDESCRIPTION()), "Model " + name + "\t2006.5");
   }
@@ -184,7 +185,7 @@ class DerivedSignalFrame : public ::testing::Test {
   void SetUp() override { QX_ModelType::m_stLastGroup = 0; }
 
   Derived model;
-  QX_HostBaseState& host = model.HostState();
+  tevexp::HostBaseState& host = tevexp::HostState(model);
   Generic& genericLevel = model;
 };
 
@@ -205,7 +206,7 @@ TYPED_TEST(DerivedSignalFrame, ExecuteAssignmentsReachesTheHostTwoLower) {
 
   typename TestFixture::Generic generic;
   EXPECT_EQ(generic.ExecuteAssignments(5, 9), 0);
-  EXPECT_EQ(generic.HostState().lastExecuteA, 4);
+  EXPECT_EQ(tevexp::HostState(generic).lastExecuteA, 4);
 }
 
 TYPED_TEST(DerivedSignalFrame, SetDimsReachesTheHostOnce) {
@@ -242,7 +243,7 @@ TYPED_TEST(DerivedSignalFrame, JacPatternResetsTwiceAndBothLevelsAppendNothing) 
   int* genericRows = rowSlots;
   int* genericColumns = columnSlots;
   generic.JacPattern(genericRows, genericColumns, nullptr);
-  EXPECT_EQ(generic.HostState().resetExpressionsCalls, 1);
+  EXPECT_EQ(tevexp::HostState(generic).resetExpressionsCalls, 1);
 }
 
 TYPED_TEST(DerivedSignalFrame, ResidualsAndJacobianReturnTheHostPositionForAnyGroup) {

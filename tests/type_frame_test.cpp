@@ -105,10 +105,10 @@ class AllocationFailure {
 
 TEST(ExecuteAssignments, SetsBeforeAndAfterTheAssignmentsStampedWithThisLevelsArguments) {
   QX_FRAMEPROBE probe;
-  probe.HostState().executeAssignmentsResult = 17;
+  tevexp::HostState(probe).executeAssignmentsResult = 17;
   EXPECT_EQ(probe.ExecuteAssignments(5, 9), 17);
-  EXPECT_EQ(probe.HostState().lastExecuteA, 4);
-  EXPECT_EQ(probe.HostState().lastExecuteB, 9);
+  EXPECT_EQ(tevexp::HostState(probe).lastExecuteA, 4);
+  EXPECT_EQ(tevexp::HostState(probe).lastExecuteB, 9);
   EXPECT_EQ(probe.nAtSetStatements, (std::vector<int>{0, 3}));
   EXPECT_EQ(Members(probe.QX_S_SET1.v()), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(probe.QX_S_SET1.stamps, (std::vector<Stamp>{{5, 9, 1}, {5, 9, 1}}));
@@ -120,23 +120,23 @@ TEST(ExecuteAssignments, SetsBeforeAndAfterTheAssignmentsStampedWithThisLevelsAr
   probe.ExecuteAssignments(5, 9);
   EXPECT_EQ(probe.nAtSetStatements, (std::vector<int>{6, 6}));
   EXPECT_EQ(Members(probe.QX_S_SET1.v()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(probe.HostState().executeAssignmentsCalls, 2);
+  EXPECT_EQ(tevexp::HostState(probe).executeAssignmentsCalls, 2);
 }
 
 TEST(ExecuteAssignments, EachLevelHandsItsBaseOneLessAndStampsItsOwn) {
   QX_DERIVEDPROBE derived;
   derived.ExecuteAssignments(5, 9);
-  EXPECT_EQ(derived.HostState().lastExecuteA, 3);
-  EXPECT_EQ(derived.HostState().lastExecuteB, 9);
+  EXPECT_EQ(tevexp::HostState(derived).lastExecuteA, 3);
+  EXPECT_EQ(tevexp::HostState(derived).lastExecuteB, 9);
   EXPECT_EQ(derived.N.stamps, (std::vector<Stamp>{{4, 9, 2}}));
   EXPECT_EQ(derived.QX_S_SET1.stamps.size(), 2u);
-  EXPECT_EQ(derived.HostState().executeAssignmentsCalls, 1);
+  EXPECT_EQ(tevexp::HostState(derived).executeAssignmentsCalls, 1);
 
   // The lowest a wraps as the host's 32-bit arithmetic does.
   QX_GENERICMODEL model;
   model.ExecuteAssignments(INT_MIN, INT_MAX);
-  EXPECT_EQ(model.HostState().lastExecuteA, INT_MAX);
-  EXPECT_EQ(model.HostState().lastExecuteB, INT_MAX);
+  EXPECT_EQ(tevexp::HostState(model).lastExecuteA, INT_MAX);
+  EXPECT_EQ(tevexp::HostState(model).lastExecuteB, INT_MAX);
 }
 
 TEST(ExecuteAssignments, ReturnsExactlyWhatTheBaseReturned) {
@@ -144,9 +144,9 @@ TEST(ExecuteAssignments, ReturnsExactlyWhatTheBaseReturned) {
     QX_CONTROLPORT port;
     QX_GENERICSTREAM stream;
     QX_DERIVEDPROBE derived;
-    port.HostState().executeAssignmentsResult = result;
-    stream.HostState().executeAssignmentsResult = result;
-    derived.HostState().executeAssignmentsResult = result;
+    tevexp::HostState(port).executeAssignmentsResult = result;
+    tevexp::HostState(stream).executeAssignmentsResult = result;
+    tevexp::HostState(derived).executeAssignmentsResult = result;
     EXPECT_EQ(port.ExecuteAssignments(0, 0), result);
     EXPECT_EQ(stream.ExecuteAssignments(0, 0), result);
     EXPECT_EQ(derived.ExecuteAssignments(0, 0), result);
@@ -171,14 +171,14 @@ TYPED_TEST(ZeroEquationTypes, CountersStartAtZero) {
 
 TYPED_TEST(ZeroEquationTypes, SetUpEquationsTakesTheGroupBaseAndPassesTheCountOn) {
   TypeParam object;
-  object.HostState().runningCount = 12;
+  tevexp::HostState(object).runningCount = 12;
   QX_ModelType::m_stLastGroup = 7;
   EXPECT_EQ(object.SetUpEquations(), 12);
   EXPECT_EQ(object.GroupBase(), 7);
   EXPECT_EQ(object.LocalEqnCount(), 0);
   EXPECT_EQ(object.Registry().setupEquations, 0);
 
-  object.HostState().setUpFailure = -3;
+  tevexp::HostState(object).setUpFailure = -3;
   QX_ModelType::m_stLastGroup = 9;
   EXPECT_EQ(object.SetUpEquations(), -3);
   EXPECT_EQ(object.GroupBase(), 7);
@@ -187,22 +187,22 @@ TYPED_TEST(ZeroEquationTypes, SetUpEquationsTakesTheGroupBaseAndPassesTheCountOn
 
 TYPED_TEST(ZeroEquationTypes, JacPatternResetsExpressionsAndCountsNoEntriesOfItsOwn) {
   TypeParam object;
-  object.HostState().runningCount = 12;
-  object.HostState().basePatternEntries = 2;
+  tevexp::HostState(object).runningCount = 12;
+  tevexp::HostState(object).basePatternEntries = 2;
   int rows[4] = {}, cols[4] = {};
   int* rowCursor = rows;
   int* colCursor = cols;
   EXPECT_EQ(object.JacPattern(rowCursor, colCursor, nullptr), 12);
   EXPECT_EQ(rowCursor, rows + 2);
   EXPECT_EQ(object.LocalNonZeroCount(), 0);
-  EXPECT_GE(object.HostState().resetExpressionsCalls, 1);
+  EXPECT_GE(tevexp::HostState(object).resetExpressionsCalls, 1);
 }
 
 TYPED_TEST(ZeroEquationTypes, ResidualsAndJacobianReturnTheBasePositionWhateverTheGroup) {
   for (int answer : {-1, 0, 1}) {
     for (int group : {0, 3}) {
       TypeParam object;
-      object.HostState().containsGroupAnswer = answer;
+      tevexp::HostState(object).containsGroupAnswer = answer;
       object.SetUpEquations();
       int* cursor = nullptr;
       object.JacPattern(cursor, cursor, nullptr);
@@ -211,8 +211,8 @@ TYPED_TEST(ZeroEquationTypes, ResidualsAndJacobianReturnTheBasePositionWhateverT
     }
   }
   TypeParam failing;
-  failing.HostState().residualsFailure = -5;
-  failing.HostState().jacobianFailure = -6;
+  tevexp::HostState(failing).residualsFailure = -5;
+  tevexp::HostState(failing).jacobianFailure = -6;
   EXPECT_EQ(failing.Residuals(nullptr, 0, 40), -5);
   EXPECT_EQ(failing.Jacobian(nullptr, 2, 55), -6);
 }
@@ -220,7 +220,7 @@ TYPED_TEST(ZeroEquationTypes, ResidualsAndJacobianReturnTheBasePositionWhateverT
 TYPED_TEST(ZeroEquationTypes, SetDimsCallsTheHostBaseOnce) {
   TypeParam object;
   object.SetDims();
-  EXPECT_EQ(object.HostState().setDimsCalls, 1);
+  EXPECT_EQ(tevexp::HostState(object).setDimsCalls, 1);
 }
 
 // Identity ------------------------------------------------------------------
@@ -395,7 +395,7 @@ TEST(GenericPort, AnswersWithItsMembersWhateverTheFlagAndTheValue) {
 TEST(Assignment, CopiesTheMembersAndTheCounters) {
   QX_GENERICMODEL source;
   ASSERT_TRUE(tevexp::SetValue(source.USERNOTES, "notes"));
-  source.HostState().runningCount = 4;
+  tevexp::HostState(source).runningCount = 4;
   QX_ModelType::m_stLastGroup = 6;
   source.SetUpEquations();
   QX_ModelType::m_stLastGroup = 0;

@@ -37,6 +37,7 @@ using walk::MethodIs;
 using walk::NotFirstSection;
 using walk::OrderAbove;
 using walk::Sections;
+using walk::Seq;
 using walk::Wants;
 using walk::When;
 using walk::X;
@@ -77,35 +78,63 @@ using IdxdyZeroFaces =
     When<Wants<codes::Idxdy>, Defines<Idxdy, void, Along<X, Cross<AllIndices<Y>, AtNode<0, SingleTerm>>>,
                                       Along<Y, Cross<IndicesFrom1<X>, AtNode<0, SingleTerm>>>>>;
 
+// ---- What each axis works with ------------------------------------------------
+// The other axis (the cross index), the derivative arrays, the junction cross
+// range and the integral blocks, each cross range outside the walk along the
+// axis.
+
+template <class AxisT>
+struct AxisTable;
+
+template <>
+struct AxisTable<X> {
+  using Other = Y;
+  using FirstDerivative = Ddx;
+  using SecondDerivative = D2dx2;
+  using JunctionRange = InnerIndices<Y>;
+  template <class AlongAxis>
+  using Integrals = When<Wants<codes::Idx, codes::Idxdy>, Defines<Idx, Value, Cross<AllIndices<Y>, AlongAxis>>>;
+};
+
+template <>
+struct AxisTable<Y> {
+  using Other = X;
+  using FirstDerivative = Ddy;
+  using SecondDerivative = D2dy2;
+  using JunctionRange = Interior<X>;
+  // The cell integrals integrate IDX along y, from i = 1.
+  template <class AlongAxis>
+  using Integrals = Seq<When<Wants<codes::Idy>, Defines<Idy, Value, Cross<AllIndices<X>, AlongAxis>>>,
+                        When<Wants<codes::Idxdy>, Defines<Idxdy, Idx, Cross<IndicesFrom1<X>, AlongAxis>>>>;
+};
+
+template <class AxisT, class Body>
+using DerivativeBlock = When<OrderAbove<AxisT, 0>, Defines<typename AxisTable<AxisT>::FirstDerivative, Value,
+                                                           Cross<AllIndices<typename AxisTable<AxisT>::Other>, Body>>>;
+
+template <class AxisT, class SecondDerivatives>
+using SecondDerivativesOverAllNodes =
+    Defines<typename AxisTable<AxisT>::SecondDerivative, Value,
+            Cross<AllNodes<typename AxisTable<AxisT>::Other>, SecondDerivatives>>;
+
+template <class AxisT, class Junction>
+using JunctionsOverTheirRange =
+    Defines<typename AxisTable<AxisT>::FirstDerivative, Value, Cross<typename AxisTable<AxisT>::JunctionRange, Junction>>;
+
 // ---- Finite-difference groups --------------------------------------------------
 // Derivative and integral blocks: the cross index outside the section loop.
 // Second-derivative block: per section, its second derivatives over the other
 // domain's all-nodes set, then its junction equations over the junction range.
 
-template <class Method>
-using FiniteDifferenceX = Along<
-    X, When<MethodIs<X, Method>,
-            When<OrderAbove<X, 0>,
-                 Defines<Ddx, Value, Cross<AllIndices<Y>, Sections<typename Method::FirstDerivatives>>>>,
-            When<OrderAbove<X, 1>,
-                 Sections<Defines<D2dx2, Value, Cross<AllNodes<Y>, typename Method::SecondDerivatives>>,
-                          When<NotFirstSection,
-                               Defines<Ddx, Value, Cross<InnerIndices<Y>, AtStart<0, typename Method::Junction>>>>>>,
-            When<Wants<codes::Idx, codes::Idxdy>,
-                 Defines<Idx, Value, Cross<AllIndices<Y>, Sections<typename Method::Integrals>>>>>>;
-
-template <class Method>
-using FiniteDifferenceY = Along<
-    Y, When<MethodIs<Y, Method>,
-            When<OrderAbove<Y, 0>,
-                 Defines<Ddy, Value, Cross<AllIndices<X>, Sections<typename Method::FirstDerivatives>>>>,
-            When<OrderAbove<Y, 1>,
-                 Sections<Defines<D2dy2, Value, Cross<AllNodes<X>, typename Method::SecondDerivatives>>,
-                          When<NotFirstSection,
-                               Defines<Ddy, Value, Cross<Interior<X>, AtStart<0, typename Method::Junction>>>>>>,
-            When<Wants<codes::Idy>, Defines<Idy, Value, Cross<AllIndices<X>, Sections<typename Method::Integrals>>>>,
-            When<Wants<codes::Idxdy>,
-                 Defines<Idxdy, Idx, Cross<IndicesFrom1<X>, Sections<typename Method::Integrals>>>>>>;
+template <class AxisT, class Method>
+using FiniteDifference = Along<
+    AxisT,
+    When<MethodIs<AxisT, Method>, DerivativeBlock<AxisT, Sections<typename Method::FirstDerivatives>>,
+         When<OrderAbove<AxisT, 1>,
+              Sections<SecondDerivativesOverAllNodes<AxisT, typename Method::SecondDerivatives>,
+                       When<NotFirstSection,
+                            JunctionsOverTheirRange<AxisT, AtStart<0, typename Method::Junction>>>>>,
+         typename AxisTable<AxisT>::template Integrals<Sections<typename Method::Integrals>>>>;
 
 // ---- Collocation groups --------------------------------------------------------
 // Second-derivative block: per element, the junction equations (at element
@@ -120,55 +149,33 @@ using ElementSecondDerivatives =
     std::conditional_t<Place == Junctions::BeforeSecondDerivatives, Elements<Junction, SecondDerivatives>,
                        Elements<SecondDerivatives, Junction>>;
 
-template <class Method, Junctions Place>
-using CollocationX = Along<
-    X, When<MethodIs<X, Method>,
-            When<OrderAbove<X, 0>,
-                 Defines<Ddx, Value,
-                         Cross<AllIndices<Y>, Sections<FirstNode<typename Method::Start>,
-                                                       Elements<typename Method::FirstDerivatives>>>>>,
-            When<OrderAbove<X, 1>,
-                 Sections<ElementSecondDerivatives<
-                     Place,
-                     When<JunctionAllowed<X>,
-                          Defines<Ddx, Value, Cross<InnerIndices<Y>, AtElement<typename Method::Start>>>>,
-                     Defines<D2dx2, Value, Cross<AllNodes<Y>, typename Method::SecondDerivatives>>>>>,
-            When<Wants<codes::Idx, codes::Idxdy>,
-                 Defines<Idx, Value, Cross<AllIndices<Y>, Sections<Elements<typename Method::Integrals>>>>>>>;
-
-template <class Method, Junctions Place>
-using CollocationY = Along<
-    Y, When<MethodIs<Y, Method>,
-            When<OrderAbove<Y, 0>,
-                 Defines<Ddy, Value,
-                         Cross<AllIndices<X>, Sections<FirstNode<typename Method::Start>,
-                                                       Elements<typename Method::FirstDerivatives>>>>>,
-            When<OrderAbove<Y, 1>,
-                 Sections<ElementSecondDerivatives<
-                     Place,
-                     When<JunctionAllowed<Y>,
-                          Defines<Ddy, Value, Cross<Interior<X>, AtElement<typename Method::Start>>>>,
-                     Defines<D2dy2, Value, Cross<AllNodes<X>, typename Method::SecondDerivatives>>>>>,
-            When<Wants<codes::Idy>,
-                 Defines<Idy, Value, Cross<AllIndices<X>, Sections<Elements<typename Method::Integrals>>>>>,
-            When<Wants<codes::Idxdy>,
-                 Defines<Idxdy, Idx, Cross<IndicesFrom1<X>, Sections<Elements<typename Method::Integrals>>>>>>>;
+template <class AxisT, class Method, Junctions Place>
+using Collocation = Along<
+    AxisT,
+    When<MethodIs<AxisT, Method>,
+         DerivativeBlock<AxisT, Sections<FirstNode<typename Method::Start>, Elements<typename Method::FirstDerivatives>>>,
+         When<OrderAbove<AxisT, 1>,
+              Sections<ElementSecondDerivatives<
+                  Place,
+                  When<JunctionAllowed<AxisT>, JunctionsOverTheirRange<AxisT, AtElement<typename Method::Start>>>,
+                  SecondDerivativesOverAllNodes<AxisT, typename Method::SecondDerivatives>>>>,
+         typename AxisTable<AxisT>::template Integrals<Sections<Elements<typename Method::Integrals>>>>>;
 
 constexpr Junctions kBefore = Junctions::BeforeSecondDerivatives;
 constexpr Junctions kAfter = Junctions::AfterSecondDerivatives;
 
 using Table = walk::Table<
     IdxZeroFace, IdyZeroFace, IdxdyZeroFaces,
-    FiniteDifferenceX<methods::Bfd1>, FiniteDifferenceY<methods::Bfd1>,
-    FiniteDifferenceX<methods::Bfd2>, FiniteDifferenceY<methods::Bfd2>,
-    FiniteDifferenceX<methods::Ffd1>, FiniteDifferenceY<methods::Ffd1>,
-    FiniteDifferenceX<methods::Ffd2>, FiniteDifferenceY<methods::Ffd2>,
-    FiniteDifferenceX<methods::Cfd2>, FiniteDifferenceY<methods::Cfd2>,
-    FiniteDifferenceX<methods::Cfd4>, FiniteDifferenceY<methods::Cfd4>,
-    FiniteDifferenceX<methods::Ubfd4>, FiniteDifferenceY<methods::Ubfd4>,
-    CollocationX<methods::Ocfe2, kAfter>, CollocationY<methods::Ocfe2, kBefore>,
-    CollocationX<methods::Ocfe3, kBefore>, CollocationY<methods::Ocfe3, kAfter>,
-    CollocationX<methods::Ocfe4, kBefore>, CollocationY<methods::Ocfe4, kAfter>>;
+    FiniteDifference<X, methods::Bfd1>, FiniteDifference<Y, methods::Bfd1>,
+    FiniteDifference<X, methods::Bfd2>, FiniteDifference<Y, methods::Bfd2>,
+    FiniteDifference<X, methods::Ffd1>, FiniteDifference<Y, methods::Ffd1>,
+    FiniteDifference<X, methods::Ffd2>, FiniteDifference<Y, methods::Ffd2>,
+    FiniteDifference<X, methods::Cfd2>, FiniteDifference<Y, methods::Cfd2>,
+    FiniteDifference<X, methods::Cfd4>, FiniteDifference<Y, methods::Cfd4>,
+    FiniteDifference<X, methods::Ubfd4>, FiniteDifference<Y, methods::Ubfd4>,
+    Collocation<X, methods::Ocfe2, kAfter>, Collocation<Y, methods::Ocfe2, kBefore>,
+    Collocation<X, methods::Ocfe3, kBefore>, Collocation<Y, methods::Ocfe3, kAfter>,
+    Collocation<X, methods::Ocfe4, kBefore>, Collocation<Y, methods::Ocfe4, kAfter>>;
 
 static_assert(Table::kGroups == Model::kGroups);
 static_assert(Table::kSites == 207);

@@ -1,0 +1,207 @@
+// The element vector: slots row-major over the index values, kept as a grid
+// with room to spare along each index while the index sets grow.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "host/qx_matrix.h"
+
+void QX_LongPtrVectorOwnsData::Grid::Restride() {
+  std::int64_t inner = 1;
+  for (int d = dimensions - 1; d >= 0; --d) {
+    stride[d] = inner;
+    inner *= room[d];
+  }
+}
+
+bool QX_LongPtrVectorOwnsData::Grid::Spread() const {
+  for (int d = 1; d < dimensions; ++d) {
+    if (room[d] != size[d]) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Walks the positions of the first `dimensions` dimensions of a grid in slot
+// order, keeping the storage offset of the current one.
+template <class Grid, int kMaxDimensions>
+class GridCursor {
+ public:
+  GridCursor(const Grid& grid, int dimensions) : m_grid(grid), m_dimensions(dimensions) {}
+  std::int64_t At() const { return m_at; }
+  void Next() {
+    for (int d = m_dimensions - 1; d >= 0; --d) {
+      if (++m_position[d] < m_grid.size[d]) {
+        m_at += m_grid.stride[d];
+        return;
+      }
+      m_at -= (m_grid.size[d] - 1) * m_grid.stride[d];
+      m_position[d] = 0;
+    }
+  }
+
+ private:
+  const Grid& m_grid;
+  int m_dimensions;
+  std::int64_t m_position[kMaxDimensions] = {};
+  std::int64_t m_at = 0;
+};
+
+}  // namespace
+
+QX_LongPtrVectorOwnsData::~QX_LongPtrVectorOwnsData() { Clear(); }
+
+void QX_LongPtrVectorOwnsData::Clear() {
+  for (QX_Type*& element : m_slots) {
+    delete element;
+    element = nullptr;
+  }
+  m_slots.clear();
+  m_grid = Grid{};
+  m_lookupsSinceGrowth = 0;
+  m_count = 0;
+  SetSpread(false);
+}
+
+void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
+  if (s <= 0) return;
+  if (m_count == 0) {
+    if (m != 0) return;
+    m_slots.assign(static_cast<std::size_t>(s), nullptr);
+    m_grid = Grid{};
+    m_grid.dimensions = 1;
+    m_grid.size[0] = m_grid.room[0] = s;
+    m_grid.Restride();
+    m_count = s;
+    SetSpread(false);
+    return;
+  }
+  if (m <= 0 || m_count % (std::int64_t(m) * s) != 0) return;  // not a run layout: refuse
+  OpenPosition(DimensionFor(m, s), std::clamp(p, 0, m));
+  m_lookupsSinceGrowth = 0;
+}
+
+// The dimension whose positions are runs of s slots and which has m of them.
+// When the grid has none, it is reshaped (its slots in the same order) with
+// such a dimension, keeping the other boundaries between dimensions that
+// nest with the new ones.
+int QX_LongPtrVectorOwnsData::DimensionFor(std::int64_t m, std::int64_t s) {
+  std::int64_t slotsBelow[kMaxDimensions + 1];  // slots per position of each dimension
+  slotsBelow[m_grid.dimensions] = 1;
+  for (int d = m_grid.dimensions - 1; d >= 0; --d) {
+    if (m_grid.size[d] == m && slotsBelow[d + 1] == s) return d;
+    slotsBelow[d] = slotsBelow[d + 1] * m_grid.size[d];
+  }
+  const std::int64_t run = m * s;
+  // Slots per position, outermost first, ending with 1.
+  std::vector<std::int64_t> bounds{m_count};
+  for (int d = 1; d < m_grid.dimensions; ++d) {
+    const std::int64_t u = slotsBelow[d];
+    if (u > run && u % run == 0 && u < bounds.back()) bounds.push_back(u);
+  }
+  if (run < bounds.back()) bounds.push_back(run);
+  int dimension = static_cast<int>(bounds.size()) - 1;
+  bounds.push_back(s);  // the same as run when m is 1: a dimension of one position
+  for (int d = 1; d < m_grid.dimensions; ++d) {
+    const std::int64_t u = slotsBelow[d];
+    if (u < s && u > 1 && s % u == 0 && u < bounds.back()) bounds.push_back(u);
+  }
+  if (bounds.back() != 1) bounds.push_back(1);
+  if (static_cast<int>(bounds.size()) - 1 > kMaxDimensions) {
+    bounds.clear();
+    if (run < m_count) bounds.push_back(m_count);
+    dimension = static_cast<int>(bounds.size());
+    bounds.push_back(run);
+    bounds.push_back(s);
+    if (s != 1) bounds.push_back(1);
+  }
+  Grid reshaped;
+  reshaped.dimensions = static_cast<int>(bounds.size()) - 1;
+  for (int d = 0; d < reshaped.dimensions; ++d) reshaped.size[d] = reshaped.room[d] = bounds[d] / bounds[d + 1];
+  reshaped.Restride();
+  Relayout(reshaped);
+  return dimension;
+}
+
+// Opens empty slots at `position` of a dimension in every run of it. The
+// outermost dimension grows the storage; an inner one moves only the
+// positions from `position` on, into its spare room, which it doubles when
+// there is none left.
+void QX_LongPtrVectorOwnsData::OpenPosition(int dimension, std::int64_t position) {
+  const std::int64_t before = m_grid.size[dimension];
+  if (dimension == 0) {
+    const std::int64_t block = m_grid.stride[0];
+    m_slots.insert(m_slots.begin() + position * block, static_cast<std::size_t>(block), nullptr);
+    m_grid.room[0] = ++m_grid.size[0];
+  } else {
+    if (before == m_grid.room[dimension]) {
+      Grid wider = m_grid;
+      wider.room[dimension] = std::max<std::int64_t>(2 * before, 4);
+      wider.Restride();
+      Relayout(wider);
+    }
+    if (position < before) {
+      const std::int64_t block = m_grid.stride[dimension];
+      const std::size_t moved = static_cast<std::size_t>((before - position) * block);
+      std::int64_t runs = 1;
+      for (int d = 0; d < dimension; ++d) runs *= m_grid.size[d];
+      GridCursor<Grid, kMaxDimensions> run(m_grid, dimension);
+      for (; runs > 0; --runs, run.Next()) {
+        QX_Type** at = m_slots.data() + run.At() + position * block;
+        std::memmove(at + block, at, moved * sizeof(QX_Type*));
+        std::fill(at, at + block, nullptr);
+      }
+    }
+    ++m_grid.size[dimension];
+  }
+  m_count = m_count / before * (before + 1);
+  SetSpread(m_grid.Spread());
+}
+
+// Moves every slot to its place in `grid`, which holds the same slots.
+void QX_LongPtrVectorOwnsData::Relayout(const Grid& grid) const {
+  std::vector<QX_Type*> moved(static_cast<std::size_t>(grid.Storage()), nullptr);
+  GridCursor<Grid, kMaxDimensions> from(m_grid, m_grid.dimensions);
+  GridCursor<Grid, kMaxDimensions> to(grid, grid.dimensions);
+  for (std::int64_t slot = 0; slot < m_count; ++slot, from.Next(), to.Next()) {
+    moved[static_cast<std::size_t>(to.At())] = m_slots[static_cast<std::size_t>(from.At())];
+  }
+  m_slots.swap(moved);
+  m_grid = grid;
+  SetSpread(grid.Spread());
+}
+
+void QX_LongPtrVectorOwnsData::Pack() const {
+  Grid packed = m_grid;
+  for (int d = 0; d < packed.dimensions; ++d) packed.room[d] = packed.size[d];
+  packed.Restride();
+  Relayout(packed);
+}
+
+std::int64_t QX_LongPtrVectorOwnsData::Spread(std::int64_t slot) const {
+  std::int64_t at = 0;
+  for (int d = m_grid.dimensions - 1; d > 0; --d) {
+    at += slot % m_grid.size[d] * m_grid.stride[d];
+    slot /= m_grid.size[d];
+  }
+  return at + slot * m_grid.stride[0];
+}
+
+void QX_LongPtrVectorOwnsData::SetSpread(bool spread) const {
+  m_spread = spread;
+  m_direct = spread ? 0 : m_count;
+}
+
+// A lookup outside the slots, or while the grid has spare room. Once lookups
+// outnumber the slots since the last growth, the vector has stopped growing
+// for now: packing it costs no more than those lookups did, and makes the
+// next ones direct.
+QX_Type* QX_LongPtrVectorOwnsData::AtOther(std::int64_t slot) const {
+  if (slot < 0 || slot >= m_count) return nullptr;
+  if (++m_lookupsSinceGrowth > m_count) {
+    Pack();
+    return m_slots[static_cast<std::size_t>(slot)];
+  }
+  return m_slots[static_cast<std::size_t>(Spread(slot))];
+}
