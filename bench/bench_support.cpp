@@ -14,7 +14,7 @@ namespace bench {
 
 std::size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return info.uordblks + info.hblkhd + tevexp::MappedElementBytes();
 }
 
 Held<QX_DOMAIN> LaidOutDomain(const char* method, int intervals) {

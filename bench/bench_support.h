@@ -4,9 +4,10 @@
 // and the six benchmarks run on each grid with their counters.
 //
 // Counters: per_eqn and per_entry are the time per equation instance and per
-// pattern entry; bytes_per_node is the heap the domains and the distribution
-// hold once every element exists; x_flat is the time of a Residuals or
-// Jacobian pass over that of the flat loop on the same grid.
+// pattern entry; bytes_per_node is the memory (heap and mapped element
+// storage) the domains and the distribution hold once every element exists;
+// x_flat is the time of a Residuals or Jacobian pass over that of the flat
+// loop on the same grid.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 
 #include "host/qx_api.h"
 #include "runtime/allocation.h"
+#include "runtime/element_store.h"
 #include "runtime/host_driver.h"
 
 namespace {
@@ -42,4 +43,5 @@ void FailAllocationsAfter(long allowed) { g_allowedBeforeFailure = allowed; }
 void ResetAllocationFailure() { g_allowedBeforeFailure = -1; }
 long AllocationCount() { return g_allocations; }
 long LiveAllocations() { return g_live; }
+std::size_t MappedElementBytes() { return qx_detail::MappedBytesInUse(); }
 }  // namespace tevexp

@@ -50,6 +50,12 @@ std::map<const char*, ElementStore*>& Stores() {
 
 }  // namespace
 
+namespace {
+std::size_t g_mappedBytesInUse = 0;
+}  // namespace
+
+std::size_t MappedBytesInUse() { return g_mappedBytesInUse; }
+
 PendingPlace& NextPlace() {
   static PendingPlace next;
   return next;
@@ -127,6 +133,7 @@ bool ElementStore::CanPlace(std::int64_t place, std::size_t size) {
 void* ElementStore::Place(std::int64_t place) {
   m_taken[static_cast<std::size_t>(place / 64)] |= std::uint64_t(1) << (place % 64);
   ++m_live;
+  if (m_mapped) g_mappedBytesInUse += m_slot;
   tevexp::allocation::Made();
   char* storage = m_storage + static_cast<std::size_t>(place) * m_slot;
   QX_UNPOISON(storage, m_slot);
@@ -137,6 +144,7 @@ void ElementStore::Free(std::int64_t place) {
   m_taken[static_cast<std::size_t>(place / 64)] &= ~(std::uint64_t(1) << (place % 64));
   QX_POISON(m_storage + static_cast<std::size_t>(place) * m_slot, m_slot);
   tevexp::allocation::GivenBack();
+  if (m_mapped) g_mappedBytesInUse -= m_slot;
   if (--m_live == 0 && m_detached) delete this;
 }
 

@@ -60,5 +60,7 @@ struct PendingPlace {
   std::int64_t place = 0;
 };
 PendingPlace& NextPlace();
+// Bytes of the objects placed in mapped stores.
+std::size_t MappedBytesInUse();
 
 }  // namespace qx_detail

@@ -4,6 +4,7 @@
 // models registered.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ TEVEXP_API void FailAllocationsAfter(long allowed);
 TEVEXP_API void ResetAllocationFailure();
 TEVEXP_API long AllocationCount();
 TEVEXP_API long LiveAllocations();
+// Bytes of element objects placed in storage mapped outside the heap (the
+// element stores of large arrays), which heap statistics do not see.
+TEVEXP_API std::size_t MappedElementBytes();
 
 // What the host base operations of one container answer and count: tests
 // steer the answers and read the counts; the problem below sets the running
