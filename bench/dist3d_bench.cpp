@@ -15,8 +15,8 @@ namespace {
 using bench::Held;
 using flat::Outer;
 
-// Every integral: the fourteen arrays hold about 2 KB per node, and a grid of
-// 10^6 nodes peaks near 4.5 GB with the host's pattern and the flat copy.
+// Every integral: the fourteen arrays hold about 1.8 KB per node, and a grid
+// of 10^6 nodes peaks near 3.6 GB with the host's pattern and the flat copy.
 const char* const kIntegrals[] = {"idx", "idy", "idz", "idxdy", "idxdz", "idydz", "idxdydz"};
 
 struct Method {
