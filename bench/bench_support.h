@@ -19,8 +19,8 @@
 
 #include "bench/flat_grid.h"
 #include "bench/flat_row.h"
-#include "domains/domain.h"
-#include "runtime/host_driver.h"
+#include "qxbase/domains/domain.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace bench {
 

@@ -6,7 +6,7 @@
 #include "bench/bench_support.h"
 #include "bench/flat_line.h"
 #include "bench/suites.h"
-#include "distributions/dist1d/distribution1d.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "bench/bench_support.h"
 #include "bench/flat_plane.h"
 #include "bench/suites.h"
-#include "distributions/dist2d/distribution2d.h"
+#include "qxbase/distributions/dist2d/distribution2d.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "bench/bench_support.h"
 #include "bench/flat_box.h"
 #include "bench/suites.h"
-#include "distributions/dist3d/distribution3d.h"
+#include "qxbase/distributions/dist3d/distribution3d.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "bench/flat_row.h"
-#include "distributions/stencils.h"
+#include "qxbase/distributions/stencils.h"
 
 namespace flat {
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "distributions/tree_ops.h"
+#include "qxbase/distributions/tree_ops.h"
 
 namespace flat {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/suites.h"
-#include "host/qx_model.h"
+#include "qxbase/host/qx_model.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "distributions/renderers.h"
-#include "framework/failures.h"
-#include "framework/type_frame.h"
+#include "qxbase/distributions/renderers.h"
+#include "qxbase/framework/failures.h"
+#include "qxbase/framework/type_frame.h"
 
 namespace qx {
 

@@ -10,8 +10,8 @@
 // per element, the places of its first and second derivatives and integrals.
 #pragma once
 
-#include "distributions/stencils.h"
-#include "distributions/walker.h"
+#include "qxbase/distributions/stencils.h"
+#include "qxbase/distributions/walker.h"
 
 namespace qx::methods {
 

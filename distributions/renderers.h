@@ -17,10 +17,10 @@
 #include <climits>
 #include <cstdint>
 
-#include "distributions/tree_ops.h"
-#include "framework/detached.h"
-#include "framework/failures.h"
-#include "host/tevexp.h"
+#include "qxbase/distributions/tree_ops.h"
+#include "qxbase/framework/detached.h"
+#include "qxbase/framework/failures.h"
+#include "qxbase/host/tevexp.h"
 
 namespace qx {
 

@@ -7,7 +7,7 @@
 // finite-difference methods).
 #pragma once
 
-#include "distributions/expression.h"
+#include "qxbase/distributions/expression.h"
 
 namespace qx::stencil {
 

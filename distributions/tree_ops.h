@@ -6,8 +6,8 @@
 
 #include <type_traits>
 
-#include "distributions/expression.h"
-#include "framework/helpers.h"
+#include "qxbase/distributions/expression.h"
+#include "qxbase/framework/helpers.h"
 
 namespace qx::tree {
 

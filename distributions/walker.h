@@ -22,11 +22,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "domains/domain.h"
-#include "domains/layout_limits.h"
-#include "framework/failures.h"
-#include "framework/helpers.h"
-#include "framework/type_frame.h"
+#include "qxbase/domains/domain.h"
+#include "qxbase/domains/layout_limits.h"
+#include "qxbase/framework/failures.h"
+#include "qxbase/framework/helpers.h"
+#include "qxbase/framework/type_frame.h"
 
 namespace qx::walk {
 

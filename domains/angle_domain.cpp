@@ -1,4 +1,4 @@
-#include "domains/angle_domain.h"
+#include "qxbase/domains/angle_domain.h"
 
 template class qx::TypeFrame<QX_ANGLEDOMAIN, QX_DOMAIN>;
 

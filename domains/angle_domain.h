@@ -2,7 +2,7 @@
 // type identity.
 #pragma once
 
-#include "domains/domain.h"
+#include "qxbase/domains/domain.h"
 
 QX_DECLARE_EXPORTS(ANGLEDOMAIN)
 

@@ -1,8 +1,8 @@
 // The domain's declaration and dimensions; its assignments are the node
 // layout (node_layout.cpp).
-#include "domains/domain.h"
+#include "qxbase/domains/domain.h"
 
-#include "framework/declare.h"
+#include "qxbase/framework/declare.h"
 
 template class qx::TypeFrame<QX_DOMAIN, QX_ModelTypeEx>;
 

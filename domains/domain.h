@@ -3,12 +3,12 @@
 // node locations). It has no equations; the distributions read its layout.
 #pragma once
 
-#include "domains/section_data_model.h"
-#include "framework/arrays.h"
-#include "framework/references.h"
-#include "framework/type_frame.h"
-#include "types/parameter_types.h"
-#include "types/ports.h"
+#include "qxbase/domains/section_data_model.h"
+#include "qxbase/framework/arrays.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/framework/type_frame.h"
+#include "qxbase/types/parameter_types.h"
+#include "qxbase/types/ports.h"
 
 QX_DECLARE_EXPORTS(DOMAIN)
 

@@ -1,4 +1,4 @@
-#include "domains/length_domain.h"
+#include "qxbase/domains/length_domain.h"
 
 template class qx::TypeFrame<QX_LENGTHDOMAIN, QX_DOMAIN>;
 

@@ -1,7 +1,7 @@
 // A domain that differs from QX_DOMAIN only by its type identity.
 #pragma once
 
-#include "domains/domain.h"
+#include "qxbase/domains/domain.h"
 
 QX_DECLARE_EXPORTS(LENGTHDOMAIN)
 

@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "domains/domain.h"
-#include "domains/layout_limits.h"
-#include "domains/round_to_int.h"
-#include "framework/failures.h"
+#include "qxbase/domains/domain.h"
+#include "qxbase/domains/layout_limits.h"
+#include "qxbase/domains/round_to_int.h"
+#include "qxbase/framework/failures.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "domains/section_data_model.h"
+#include "qxbase/domains/section_data_model.h"
 
-#include "framework/declare.h"
+#include "qxbase/framework/declare.h"
 
 template class qx::TypeFrame<QX_SECTIONDATAMODEL, QX_GENERICMODEL>;
 

@@ -2,10 +2,10 @@
 // nodes it owns. The domain's node layout assigns every value.
 #pragma once
 
-#include "framework/arrays.h"
-#include "framework/references.h"
-#include "framework/type_frame.h"
-#include "types/generic_types.h"
+#include "qxbase/framework/arrays.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/framework/type_frame.h"
+#include "qxbase/types/generic_types.h"
 
 QX_DECLARE_EXPORTS(SECTIONDATAMODEL)
 

@@ -2,8 +2,8 @@
 // exported for models outside the library. The headers declare them (with the
 // export attribute of the templates), so no other translation unit makes its
 // own copy.
-#include "domains/angle_domain.h"
-#include "domains/length_domain.h"
+#include "qxbase/domains/angle_domain.h"
+#include "qxbase/domains/length_domain.h"
 
 template class QX_ARRAY_I<QX_SECTIONDATAMODEL, QX_SECTIONDATAMODEL>;
 template class QX_External<QX_SECTIONDATAMODEL>;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "examples/type_catalog.h"
-#include "runtime/host_driver.h"
+#include "qxbase/runtime/host_driver.h"
 
 int main() {
   for (const CatalogEntry& entry : TypeCatalog()) {

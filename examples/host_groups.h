@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/tevexp.h"
+#include "qxbase/host/tevexp.h"
 
 namespace example {
 

@@ -12,10 +12,10 @@
 
 #include <array>
 
-#include "distributions/dist2d/distribution2d.h"
-#include "distributions/dist3d/distribution3d.h"
-#include "framework/references.h"
-#include "framework/type_frame.h"
+#include "qxbase/distributions/dist2d/distribution2d.h"
+#include "qxbase/distributions/dist3d/distribution3d.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/framework/type_frame.h"
 
 template <class Distribution>
 struct BoxAxes;

@@ -22,7 +22,7 @@
 #include "examples/command_line.h"
 #include "examples/convergence_check.h"
 #include "examples/poisson_solve.h"
-#include "runtime/host_driver.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "examples/host_groups.h"
-#include "framework/declare.h"
+#include "qxbase/framework/declare.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 // system in the distribution's variables.
 #pragma once
 
-#include "distributions/dist1d/distribution1d.h"
-#include "framework/references.h"
-#include "framework/type_frame.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/framework/type_frame.h"
 
 class QX_POISSON1D : public qx::TypeFrame<QX_POISSON1D, QX_ModelTypeEx> {
   QX_TYPE_FRAME(QX_POISSON1D, QX_ModelTypeEx);

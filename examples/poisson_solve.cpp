@@ -6,11 +6,11 @@
 #include <cmath>
 #include <memory>
 
-#include "distributions/dist1d/distribution1d.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
 #include "examples/poisson_box_model.h"
 #include "examples/poisson_model.h"
 #include "examples/sparse_newton.h"
-#include "runtime/host_driver.h"
+#include "qxbase/runtime/host_driver.h"
 
 // On a line u = exp(x) sin(2x), whose two factors both vary along the line;
 // with more axes each factor varies along its own.

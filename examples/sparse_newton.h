@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/host_driver.h"
+#include "qxbase/runtime/host_driver.h"
 
 class SparseNewton {
  public:

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "distributions/dist1d/distribution1d.h"
-#include "distributions/dist2d/distribution2d.h"
-#include "distributions/dist3d/distribution3d.h"
-#include "domains/angle_domain.h"
-#include "domains/length_domain.h"
-#include "types/generic_types.h"
-#include "types/signal_types.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
+#include "qxbase/distributions/dist2d/distribution2d.h"
+#include "qxbase/distributions/dist3d/distribution3d.h"
+#include "qxbase/domains/angle_domain.h"
+#include "qxbase/domains/length_domain.h"
+#include "qxbase/types/generic_types.h"
+#include "qxbase/types/signal_types.h"
 
 struct CatalogEntry {
   const char* name;

@@ -1,8 +1,8 @@
 // The arrays over the host's element types and their external and virtual
 // properties, instantiated here and exported (see the declarations in the
 // headers).
-#include "framework/arrays.h"
-#include "framework/references.h"
+#include "qxbase/framework/arrays.h"
+#include "qxbase/framework/references.h"
 
 template class QX_ARRAY_I<QX_REALPARAMETER, QX_REALPARAMETER>;
 template class QX_ARRAY_I<QX_PARTIALDERIVATIVE, QX_PARTIALDERIVATIVE>;

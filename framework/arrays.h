@@ -7,9 +7,9 @@
 // dimensioned: a stand-in is shared by every object that could not be made.
 #pragma once
 
-#include "framework/detached.h"
-#include "framework/multi_index_container.h"
-#include "host/tevexp.h"
+#include "qxbase/framework/detached.h"
+#include "qxbase/framework/multi_index_container.h"
+#include "qxbase/host/tevexp.h"
 
 namespace qx {
 

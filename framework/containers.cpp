@@ -1,6 +1,6 @@
 // The 28 containers, instantiated here and exported (see the declarations in
 // the header) for models outside the library.
-#include "framework/multi_index_container.h"
+#include "qxbase/framework/multi_index_container.h"
 
 using namespace qx::kinds;
 

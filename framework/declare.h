@@ -1,7 +1,7 @@
 // Declaring a type's properties in Construct.
 #pragma once
 
-#include "host/tevexp.h"
+#include "qxbase/host/tevexp.h"
 
 namespace qx {
 

@@ -1,6 +1,6 @@
 // The count of objects the library could not make, and the mark that tells
 // stand-ins (and everything below them) from the host's objects.
-#include "framework/detached.h"
+#include "qxbase/framework/detached.h"
 
 namespace qx {
 

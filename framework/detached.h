@@ -19,8 +19,8 @@
 #include <atomic>
 #include <type_traits>
 
-#include "framework/failures.h"
-#include "host/tevexp.h"
+#include "qxbase/framework/failures.h"
+#include "qxbase/host/tevexp.h"
 
 namespace qx {
 

@@ -3,8 +3,8 @@
 // makes a dummy T and says which structures are of type T.
 #pragma once
 
-#include "framework/detached.h"
-#include "host/tevexp.h"
+#include "qxbase/framework/detached.h"
+#include "qxbase/host/tevexp.h"
 
 template <class T>
 class QXLIB_API QX_GLOBALSTRUCTUREREFNAME : public QX_GlobalStructureRefBase {

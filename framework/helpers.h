@@ -1,7 +1,7 @@
 // Helpers every distribution shares.
 #pragma once
 
-#include "host/tevexp.h"
+#include "qxbase/host/tevexp.h"
 
 // 1 when the string set holds the name, 0 otherwise (never any other value:
 // callers use it as a number in index bounds).

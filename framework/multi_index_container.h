@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/tevexp.h"
+#include "qxbase/host/tevexp.h"
 
 namespace qx {
 

@@ -6,9 +6,9 @@
 
 #include <climits>
 
-#include "framework/arrays.h"
-#include "framework/declare.h"
-#include "host/tevexp.h"
+#include "qxbase/framework/arrays.h"
+#include "qxbase/framework/declare.h"
+#include "qxbase/host/tevexp.h"
 
 template <class T>
 class QXLIB_API QX_MULTIPORT : public QX_MULTIPORT_BaseType {

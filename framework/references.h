@@ -5,9 +5,9 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "framework/arrays.h"
-#include "framework/detached.h"
-#include "host/tevexp.h"
+#include "qxbase/framework/arrays.h"
+#include "qxbase/framework/detached.h"
+#include "qxbase/host/tevexp.h"
 
 namespace qx {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <strings.h>
 
-#include "framework/detached.h"
-#include "framework/failures.h"
-#include "host/tevexp.h"
+#include "qxbase/framework/detached.h"
+#include "qxbase/framework/failures.h"
+#include "qxbase/host/tevexp.h"
 
 namespace qx {
 

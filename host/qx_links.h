@@ -2,7 +2,7 @@
 // references.
 #pragma once
 
-#include "host/qx_model.h"
+#include "qxbase/host/qx_model.h"
 
 // A property that refers to an object declared outside its model.
 class TEVEXP_API QX_ExternalBase : public QX_Containable {

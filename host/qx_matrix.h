@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/qx_properties.h"
+#include "qxbase/host/qx_properties.h"
 
 namespace qx_detail {
 class ElementStore;

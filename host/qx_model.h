@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/qx_properties.h"
+#include "qxbase/host/qx_properties.h"
 
 class QX_ProcedureType;
 

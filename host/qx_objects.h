@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/qx_api.h"
-#include "host/qx_values.h"
+#include "qxbase/host/qx_api.h"
+#include "qxbase/host/qx_values.h"
 
 class QX_Container;
 class QX_Matrix;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/qx_model.h"
+#include "qxbase/host/qx_model.h"
 
 // Kinds of call. CallNone: no call made yet (or the last one failed).
 enum CallType {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/qx_objects.h"
+#include "qxbase/host/qx_objects.h"
 
 // A variable or a parameter: it has an identity that the pattern uses as its
 // column, and a current value read with v (assignments, set-up) or fv

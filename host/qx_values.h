@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/qx_api.h"
+#include "qxbase/host/qx_api.h"
 
 namespace qx_detail {
 

@@ -1,4 +1,4 @@
-#include "procedures/interpolate.h"
+#include "qxbase/procedures/interpolate.h"
 
 template class QX_ProcedureTemplate<QXProc_INTERPOLATE, 4, 1, 2, QX_ProcedureType_C, 2>;
 

@@ -4,7 +4,7 @@
 // (integer); one real output.
 #pragma once
 
-#include "procedures/procedure_template.h"
+#include "qxbase/procedures/procedure_template.h"
 
 class QXProc_INTERPOLATE;
 

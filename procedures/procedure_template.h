@@ -14,7 +14,7 @@
 // NegateDerivatives.
 #pragma once
 
-#include "host/tevexp.h"
+#include "qxbase/host/tevexp.h"
 
 template <class Procedure, int In, int Out, int TotalDims, class Base, int Version>
 class QXLIB_API QX_ProcedureTemplate : public Base {
@@ -115,8 +115,8 @@ class QXLIB_API QX_ProcedureTemplate : public Base {
   template <class Procedure, int In, int Out, int TotalDims, class Base, int Version>
 #define QX_PROCEDURE_CLASS QX_ProcedureTemplate<Procedure, In, Out, TotalDims, Base, Version>
 
-#include "procedures/procedure_arguments.h"
-#include "procedures/procedure_calls.h"
+#include "qxbase/procedures/procedure_arguments.h"
+#include "qxbase/procedures/procedure_calls.h"
 
 #undef QX_PROCEDURE_TEMPLATE
 #undef QX_PROCEDURE_CLASS

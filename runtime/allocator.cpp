@@ -1,10 +1,10 @@
 // The host allocator, with a switch that lets tests make allocation fail.
 #include <cstdlib>
 
-#include "host/qx_api.h"
-#include "runtime/allocation.h"
-#include "runtime/element_store.h"
-#include "runtime/host_driver.h"
+#include "qxbase/host/qx_api.h"
+#include "qxbase/runtime/allocation.h"
+#include "qxbase/runtime/element_store.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace {
 long g_allocations = 0;

@@ -1,5 +1,5 @@
 // The host base state of every container that has one, by address.
-#include "runtime/base_state.h"
+#include "qxbase/runtime/base_state.h"
 
 #include <unordered_map>
 

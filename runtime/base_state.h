@@ -3,7 +3,7 @@
 // against carries none of it.
 #pragma once
 
-#include "runtime/host_driver.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace tevexp::base_state {
 

@@ -1,6 +1,6 @@
 // Element stores: the grid's storage, the places taken, and the stores by
 // address so that delete can tell their storage from the heap's.
-#include "runtime/element_store.h"
+#include "qxbase/runtime/element_store.h"
 
 #include <sys/mman.h>
 
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <map>
 
-#include "runtime/allocation.h"
+#include "qxbase/runtime/allocation.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/qx_matrix.h"
+#include "qxbase/host/qx_matrix.h"
 
 void QX_LongPtrVectorOwnsData::Grid::Restride() {
   std::int64_t inner = 1;

@@ -1,5 +1,5 @@
 // The host driver.
-#include "runtime/host_driver.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace tevexp {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/tevexp.h"
+#include "qxbase/host/tevexp.h"
 
 namespace tevexp {
 

@@ -1,5 +1,5 @@
 // External references, virtual properties and global structure references.
-#include "host/qx_links.h"
+#include "qxbase/host/qx_links.h"
 
 QX_ExternalBase::QX_ExternalBase(QX_Containable* link) : m_link(link) {}
 

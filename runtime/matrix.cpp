@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/qx_matrix.h"
-#include "runtime/element_store.h"
+#include "qxbase/host/qx_matrix.h"
+#include "qxbase/runtime/element_store.h"
 
 // Matrix ------------------------------------------------------------------
 

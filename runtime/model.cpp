@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/qx_model.h"
-#include "host/qx_procedure.h"
-#include "runtime/base_state.h"
+#include "qxbase/host/qx_model.h"
+#include "qxbase/host/qx_procedure.h"
+#include "qxbase/runtime/base_state.h"
 
 using tevexp::base_state::Read;
 using tevexp::base_state::Write;

@@ -1,9 +1,9 @@
 // The base of the host class tree: allocation, references, declarations.
 #include <algorithm>
 
-#include "host/qx_model.h"
-#include "runtime/allocation.h"
-#include "runtime/element_store.h"
+#include "qxbase/host/qx_model.h"
+#include "qxbase/runtime/allocation.h"
+#include "qxbase/runtime/element_store.h"
 
 QX_PtrVectorObject::~QX_PtrVectorObject() = default;
 

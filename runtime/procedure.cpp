@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "host/qx_procedure.h"
+#include "qxbase/host/qx_procedure.h"
 
 QX_UpdateController::~QX_UpdateController() = default;
 

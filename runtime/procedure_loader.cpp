@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "host/qx_procedure.h"
+#include "qxbase/host/qx_procedure.h"
 
 namespace {
 

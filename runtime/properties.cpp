@@ -3,9 +3,9 @@
 #include <climits>
 #include <vector>
 
-#include "host/qx_matrix.h"
-#include "host/qx_properties.h"
-#include "runtime/host_driver.h"
+#include "qxbase/host/qx_matrix.h"
+#include "qxbase/host/qx_properties.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace {
 // Every live variable and parameter by identity, so the host can read a pattern

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "host/qx_values.h"
+#include "qxbase/host/qx_values.h"
 
 namespace qx_detail {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "framework/arrays.h"
-#include "runtime/host_driver.h"
+#include "qxbase/framework/arrays.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace {
 

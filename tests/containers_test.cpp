@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/multi_index_container.h"
-#include "runtime/host_driver.h"
+#include "qxbase/framework/multi_index_container.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace {
 

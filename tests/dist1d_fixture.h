@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "distributions/dist1d/distribution1d.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
 #include "tests/distribution_fixture.h"
 #include "tests/distribution_table.h"
 

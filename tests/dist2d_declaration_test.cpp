@@ -9,8 +9,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "distributions/dist1d/distribution1d.h"
-#include "distributions/dist2d/distribution2d.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
+#include "qxbase/distributions/dist2d/distribution2d.h"
 #include "tests/domain_test_support.h"
 #include "tests/type_declaration.h"
 

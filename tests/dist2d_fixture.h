@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "distributions/dist2d/distribution2d.h"
+#include "qxbase/distributions/dist2d/distribution2d.h"
 #include "tests/dist2d_site_residuals.h"
 #include "tests/distribution_fixture.h"
 #include "tests/distribution_table.h"

@@ -7,8 +7,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "distributions/dist1d/distribution1d.h"
-#include "distributions/dist3d/distribution3d.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
+#include "qxbase/distributions/dist3d/distribution3d.h"
 #include "tests/domain_test_support.h"
 #include "tests/type_declaration.h"
 

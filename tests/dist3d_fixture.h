@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "distributions/dist3d/distribution3d.h"
+#include "qxbase/distributions/dist3d/distribution3d.h"
 #include "tests/distribution_fixture.h"
 #include "tests/distribution_table.h"
 #include "tests/domain_test_support.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "domains/domain.h"
-#include "runtime/host_driver.h"
+#include "qxbase/domains/domain.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace fixture {
 

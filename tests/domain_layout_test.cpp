@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "framework/failures.h"
+#include "qxbase/framework/failures.h"
 #include "tests/domain_test_support.h"
 
 using namespace domain_test;

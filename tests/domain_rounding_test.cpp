@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "domains/round_to_int.h"
+#include "qxbase/domains/round_to_int.h"
 
 TEST(NodeLayoutRounding, HalvesGoAwayFromZeroAndWhatHasNoIntegerIsTheLowestInteger) {
   const double inf = std::numeric_limits<double>::infinity();

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "domains/angle_domain.h"
-#include "domains/length_domain.h"
-#include "runtime/host_driver.h"
+#include "qxbase/domains/angle_domain.h"
+#include "qxbase/domains/length_domain.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace domain_test {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/arrays.h"
+#include "qxbase/framework/arrays.h"
 
 TEST(ElementSlots, FillingTheGapsBetweenRunsKeepsEveryElementAtItsIndex) {
   QX_ARRAY_I<QX_REALVARIABLE> values;

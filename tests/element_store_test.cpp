@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "framework/arrays.h"
-#include "runtime/host_driver.h"
+#include "qxbase/framework/arrays.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace {
 

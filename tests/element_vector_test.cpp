@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "host/qx_matrix.h"
+#include "qxbase/host/qx_matrix.h"
 
 namespace {
 

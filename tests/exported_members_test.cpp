@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "distributions/dist1d/distribution1d.h"
-#include "domains/angle_domain.h"
-#include "domains/length_domain.h"
-#include "types/generic_types.h"
-#include "types/multiport_types.h"
-#include "types/parameter_types.h"
-#include "types/signal_types.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
+#include "qxbase/domains/angle_domain.h"
+#include "qxbase/domains/length_domain.h"
+#include "qxbase/types/generic_types.h"
+#include "qxbase/types/multiport_types.h"
+#include "qxbase/types/parameter_types.h"
+#include "qxbase/types/signal_types.h"
 
 extern char** environ;
 

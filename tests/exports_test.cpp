@@ -8,11 +8,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "framework/arrays.h"
-#include "framework/references.h"
-#include "types/generic_types.h"
-#include "types/parameter_types.h"
-#include "types/ports.h"
+#include "qxbase/framework/arrays.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/types/generic_types.h"
+#include "qxbase/types/parameter_types.h"
+#include "qxbase/types/ports.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/tevexp.h"
-#include "runtime/host_driver.h"
+#include "qxbase/host/tevexp.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace oracle {
 

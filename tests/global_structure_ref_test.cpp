@@ -4,11 +4,11 @@
 
 #include <type_traits>
 
-#include "framework/global_structure_ref.h"
-#include "runtime/host_driver.h"
-#include "types/generic_types.h"
-#include "types/multiport_types.h"
-#include "types/signal_types.h"
+#include "qxbase/framework/global_structure_ref.h"
+#include "qxbase/runtime/host_driver.h"
+#include "qxbase/types/generic_types.h"
+#include "qxbase/types/multiport_types.h"
+#include "qxbase/types/signal_types.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/host_driver.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace guarded {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "distributions/dist1d/distribution1d.h"
-#include "distributions/dist2d/distribution2d.h"
-#include "distributions/dist3d/distribution3d.h"
-#include "runtime/host_driver.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
+#include "qxbase/distributions/dist2d/distribution2d.h"
+#include "qxbase/distributions/dist3d/distribution3d.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace hostile {
 

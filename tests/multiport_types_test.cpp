@@ -8,9 +8,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "framework/references.h"
-#include "runtime/host_driver.h"
-#include "types/multiport_types.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/runtime/host_driver.h"
+#include "qxbase/types/multiport_types.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "types/parameter_types.h"
+#include "qxbase/types/parameter_types.h"
 
 namespace {
 

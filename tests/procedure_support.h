@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "procedures/interpolate.h"
-#include "runtime/host_driver.h"
+#include "qxbase/procedures/interpolate.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace proc_test {
 

@@ -11,7 +11,7 @@
 #include <limits>
 #include <random>
 
-#include "domains/layout_limits.h"
+#include "qxbase/domains/layout_limits.h"
 #include "tests/guarded_host.h"
 #include "tests/hostile_subject.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <type_traits>
 
-#include "framework/arrays.h"
-#include "framework/declare.h"
-#include "framework/references.h"
-#include "runtime/host_driver.h"
-#include "types/generic_types.h"
-#include "types/parameter_types.h"
-#include "types/ports.h"
+#include "qxbase/framework/arrays.h"
+#include "qxbase/framework/declare.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/runtime/host_driver.h"
+#include "qxbase/types/generic_types.h"
+#include "qxbase/types/parameter_types.h"
+#include "qxbase/types/ports.h"
 
 namespace {
 

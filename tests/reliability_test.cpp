@@ -10,9 +10,9 @@
 #include <map>
 #include <string>
 
-#include "domains/layout_limits.h"
-#include "framework/failures.h"
-#include "framework/multi_index_container.h"
+#include "qxbase/domains/layout_limits.h"
+#include "qxbase/framework/failures.h"
+#include "qxbase/framework/multi_index_container.h"
 #include "tests/guarded_host.h"
 #include "tests/hostile_subject.h"
 

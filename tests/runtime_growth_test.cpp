@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/arrays.h"
+#include "qxbase/framework/arrays.h"
 
 namespace {
 

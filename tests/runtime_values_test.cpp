@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/helpers.h"
-#include "host/tevexp.h"
-#include "runtime/host_driver.h"
+#include "qxbase/framework/helpers.h"
+#include "qxbase/host/tevexp.h"
+#include "qxbase/runtime/host_driver.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/references.h"
-#include "runtime/host_driver.h"
-#include "types/multiport_types.h"
-#include "types/signal_types.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/runtime/host_driver.h"
+#include "qxbase/types/multiport_types.h"
+#include "qxbase/types/signal_types.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/host_driver.h"
-#include "types/signal_types.h"
+#include "qxbase/runtime/host_driver.h"
+#include "qxbase/types/signal_types.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "types/generic_types.h"
-#include "runtime/host_driver.h"
+#include "qxbase/types/generic_types.h"
+#include "qxbase/runtime/host_driver.h"
 
 TEST(Smoke, GenericModelDeclaresItsProperties) {
   QX_GENERICMODEL* model = GENERICMODELFactory();

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "distributions/expression.h"
+#include "qxbase/distributions/expression.h"
 
 namespace {
 

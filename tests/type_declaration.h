@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/references.h"
-#include "runtime/host_driver.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/runtime/host_driver.h"
 #include "tests/domain_test_support.h"
 
 namespace declaration {

@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "framework/declare.h"
-#include "runtime/host_driver.h"
-#include "types/generic_types.h"
-#include "types/ports.h"
+#include "qxbase/framework/declare.h"
+#include "qxbase/runtime/host_driver.h"
+#include "qxbase/types/generic_types.h"
+#include "qxbase/types/ports.h"
 
 namespace {
 

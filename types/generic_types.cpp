@@ -1,6 +1,6 @@
-#include "types/generic_types.h"
+#include "qxbase/types/generic_types.h"
 
-#include "framework/declare.h"
+#include "qxbase/framework/declare.h"
 
 template class qx::TypeFrame<QX_GENERICMODEL, QX_ModelTypeEx>;
 template class qx::TypeFrame<QX_GENERICSTREAM, QX_ModelTypeEx>;

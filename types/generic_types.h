@@ -2,9 +2,9 @@
 // the two models, signal ports.
 #pragma once
 
-#include "framework/references.h"
-#include "framework/type_frame.h"
-#include "types/ports.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/framework/type_frame.h"
+#include "qxbase/types/ports.h"
 
 QX_DECLARE_EXPORTS(GENERICMODEL)
 QX_DECLARE_EXPORTS(GENERICSTREAM)

@@ -1,7 +1,7 @@
 // The global structure reference over the generic structure, exported for
 // models outside the library.
-#include "framework/global_structure_ref.h"
+#include "qxbase/framework/global_structure_ref.h"
 
-#include "types/generic_types.h"
+#include "qxbase/types/generic_types.h"
 
 template class QX_GLOBALSTRUCTUREREFNAME<QX_GENERICSTRUCTURE>;

@@ -1,9 +1,9 @@
 // The port arrays and multiport templates over the three port types, the nine
 // multiport types, and external references and virtual properties over the
 // arrays and the multiport types, exported for models outside the library.
-#include "types/multiport_types.h"
+#include "qxbase/types/multiport_types.h"
 
-#include "framework/references.h"
+#include "qxbase/framework/references.h"
 
 template class QX_ARRAY_S<QX_CONTROLPORT, QX_CONTROLPORT>;
 template class QX_ARRAY_S<QX_GENERICPORT, QX_GENERICPORT>;

@@ -3,8 +3,8 @@
 // whatever direction the host sets on it).
 #pragma once
 
-#include "framework/multiport.h"
-#include "types/ports.h"
+#include "qxbase/framework/multiport.h"
+#include "qxbase/types/ports.h"
 
 // The port arrays and multiport templates over the three port types live in
 // the library, exported (declared here, before any use instantiates them).

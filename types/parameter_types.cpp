@@ -1,6 +1,6 @@
 // Each constructor builds its host base without attributes and initialises
 // them itself, once its own defaults are in place.
-#include "types/parameter_types.h"
+#include "qxbase/types/parameter_types.h"
 
 QX_ANGLEPARAMETER::QX_ANGLEPARAMETER(bool construct) : QX_REALPARAMETER(false) {
   if (construct) InitializeSystemAttributes();

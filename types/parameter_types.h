@@ -5,8 +5,8 @@
 // library's objects.
 #pragma once
 
-#include "framework/references.h"
-#include "host/tevexp.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/host/tevexp.h"
 
 // Real parameter of physical quantity "Angle".
 class QXLIB_API QX_ANGLEPARAMETER : public QX_REALPARAMETER {

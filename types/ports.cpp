@@ -1,6 +1,6 @@
-#include "types/ports.h"
+#include "qxbase/types/ports.h"
 
-#include "framework/declare.h"
+#include "qxbase/framework/declare.h"
 
 template class qx::TypeFrame<QX_CONTROLPORT, QX_PortTypeEx>;
 template class qx::TypeFrame<QX_CONNECTIONPORT, QX_PortTypeEx>;

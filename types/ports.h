@@ -2,8 +2,8 @@
 // element or a virtual default) and marks its direction and export.
 #pragma once
 
-#include "framework/references.h"
-#include "framework/type_frame.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/framework/type_frame.h"
 
 class QX_CONTROLPORT;
 class QX_CONNECTIONPORT;

@@ -1,6 +1,6 @@
-#include "types/signal_types.h"
+#include "qxbase/types/signal_types.h"
 
-#include "framework/references.h"
+#include "qxbase/framework/references.h"
 
 template class qx::TypeFrame<QX_GENERICCONTROLSIGNAL, QX_ModelTypeEx>;
 template class qx::TypeFrame<QX_CONTROLSIGNAL, QX_GENERICCONTROLSIGNAL>;

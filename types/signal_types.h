@@ -3,9 +3,9 @@
 // they mark those ends once declared.
 #pragma once
 
-#include "framework/declare.h"
-#include "framework/type_frame.h"
-#include "types/ports.h"
+#include "qxbase/framework/declare.h"
+#include "qxbase/framework/type_frame.h"
+#include "qxbase/types/ports.h"
 
 QX_DECLARE_EXPORTS(GENERICCONTROLSIGNAL)
 QX_DECLARE_EXPORTS(CONTROLSIGNAL)

@@ -1,7 +1,7 @@
-#include "distributions/dist1d/distribution1d.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
 
-#include "framework/declare.h"
-#include "framework/helpers.h"
+#include "qxbase/framework/declare.h"
+#include "qxbase/framework/helpers.h"
 
 template class qx::TypeFrame<QX_DISTRIBUTION1D, QX_ModelTypeEx>;
 

@@ -7,9 +7,9 @@
 // section loop around its three blocks.
 #pragma once
 
-#include "distributions/dist1d/distribution1d.h"
-#include "distributions/methods.h"
-#include "distributions/walker.h"
+#include "qxbase/distributions/dist1d/distribution1d.h"
+#include "qxbase/distributions/methods.h"
+#include "qxbase/distributions/walker.h"
 
 namespace qx::dist1d {
 

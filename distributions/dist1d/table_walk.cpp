@@ -1,5 +1,5 @@
 // The 1-D equation table, walked by the four equation operations.
-#include "distributions/dist1d/table.h"
+#include "qxbase/distributions/dist1d/table.h"
 
 template <class Renderer>
 void QX_DISTRIBUTION1D::WalkGroup(int group, Renderer& renderer) {

@@ -1,9 +1,9 @@
-#include "distributions/dist2d/distribution2d.h"
+#include "qxbase/distributions/dist2d/distribution2d.h"
 
 #include <climits>
 
-#include "framework/declare.h"
-#include "framework/helpers.h"
+#include "qxbase/framework/declare.h"
+#include "qxbase/framework/helpers.h"
 
 template class qx::TypeFrame<QX_DISTRIBUTION2D, QX_ModelTypeEx>;
 

@@ -12,9 +12,9 @@
 
 #include <type_traits>
 
-#include "distributions/dist2d/distribution2d.h"
-#include "distributions/methods.h"
-#include "distributions/walker.h"
+#include "qxbase/distributions/dist2d/distribution2d.h"
+#include "qxbase/distributions/methods.h"
+#include "qxbase/distributions/walker.h"
 
 namespace qx::dist2d {
 

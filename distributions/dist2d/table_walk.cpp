@@ -1,5 +1,5 @@
 // The 2-D equation table, walked by the four equation operations.
-#include "distributions/dist2d/table.h"
+#include "qxbase/distributions/dist2d/table.h"
 
 template <class Renderer>
 void QX_DISTRIBUTION2D::WalkGroup(int group, Renderer& renderer) {

@@ -1,10 +1,10 @@
-#include "distributions/dist3d/distribution3d.h"
+#include "qxbase/distributions/dist3d/distribution3d.h"
 
 #include <climits>
 #include <initializer_list>
 
-#include "framework/declare.h"
-#include "framework/helpers.h"
+#include "qxbase/framework/declare.h"
+#include "qxbase/framework/helpers.h"
 
 template class qx::TypeFrame<QX_DISTRIBUTION3D, QX_ModelTypeEx>;
 

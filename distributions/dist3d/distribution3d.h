@@ -4,11 +4,11 @@
 // discretization method.
 #pragma once
 
-#include "distributions/equation_frame.h"
-#include "domains/domain.h"
-#include "framework/arrays.h"
-#include "framework/references.h"
-#include "types/ports.h"
+#include "qxbase/distributions/equation_frame.h"
+#include "qxbase/domains/domain.h"
+#include "qxbase/framework/arrays.h"
+#include "qxbase/framework/references.h"
+#include "qxbase/types/ports.h"
 
 QX_DECLARE_EXPORTS(DISTRIBUTION3D)
 

@@ -18,9 +18,9 @@
 // derivatives along every axis.
 #pragma once
 
-#include "distributions/dist3d/distribution3d.h"
-#include "distributions/methods.h"
-#include "distributions/walker.h"
+#include "qxbase/distributions/dist3d/distribution3d.h"
+#include "qxbase/distributions/methods.h"
+#include "qxbase/distributions/walker.h"
 
 namespace qx::dist3d {
 

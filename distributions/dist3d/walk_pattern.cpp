@@ -1,4 +1,4 @@
 // The 3-D equation table as JacPattern walks it.
-#include "distributions/dist3d/table.h"
+#include "qxbase/distributions/dist3d/table.h"
 
 template void QX_DISTRIBUTION3D::WalkGroup(int, qx::PatternRenderer&);
