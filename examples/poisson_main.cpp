@@ -73,7 +73,10 @@ std::vector<Combination> DefaultStudies(int axes);
 
 std::string Label(const Combination& methods) {
   std::string label;
-  for (const Method* m : methods) label += (label.empty() ? "" : "/") + std::string(m->code);
+  for (const Method* m : methods) {
+    if (!label.empty()) label += '/';
+    label += m->code;
+  }
   return label;
 }
 
