@@ -11,7 +11,6 @@
 #include "qxbase/host/qx_values.h"
 
 class QX_Container;
-class QX_Matrix;
 class QX_PortType;
 class QX_COMPONENTLISTNAME;
 
@@ -104,7 +103,7 @@ class TEVEXP_API QX_Containable : public QX_Update {
 class TEVEXP_API QX_VarParamProp : public QX_Containable {
  public:
   QX_VarParamProp() = default;
-  // A copy carries the value's fixed state but none of the dependents.
+  // A copy carries the value's fixed state.
   QX_VarParamProp(const QX_VarParamProp& other)
       : QX_Containable(other), m_fixed(other.m_fixed), m_lastStatement(other.m_lastStatement) {}
   QX_VarParamProp& operator=(const QX_VarParamProp& other) {
@@ -121,11 +120,6 @@ class TEVEXP_API QX_VarParamProp : public QX_Containable {
   int SetFromOutside(const QX_Value& value, bool fix);
   void Unfix() { m_fixed = false; }
 
-  // Registers a dependent (a container dimensioned over this set).
-  void AddDependent(QX_Matrix* dependent);
-  void RemoveDependent(QX_Matrix* dependent);
-  std::size_t DependentCount() const { return m_dependents ? m_dependents->size() : 0; }
-
   // The stamps of the last assignment that was taken.
   int LastStatement() const { return m_lastStatement; }
 
@@ -136,9 +130,6 @@ class TEVEXP_API QX_VarParamProp : public QX_Containable {
  private:
   bool m_fixed = false;
   int m_lastStatement = 0;
-
- protected:
-  std::unique_ptr<std::vector<QX_Matrix*>> m_dependents;  // made on first need
 };
 
 // Base of every model, port, structure, variable, parameter, set and array.

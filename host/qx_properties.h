@@ -1,9 +1,14 @@
 // Host variables, parameters, sets and component lists.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "qxbase/host/qx_objects.h"
+
+class QX_Matrix;
 
 // A variable or a parameter: it has an identity that the pattern uses as its
 // column, and a current value read with v (assignments, set-up) or fv
@@ -191,10 +196,21 @@ class TEVEXP_API QX_FalseLOGICALPARAMETER : public QX_VarParam {
 class TEVEXP_API QX_Set : public QX_VarParam {
  public:
   QX_Set() = default;
-  QX_Set(const QX_Set&) = default;
-  QX_Set& operator=(const QX_Set&) = default;
+  // A copy carries the value but none of the dependents.
+  QX_Set(const QX_Set& other) : QX_VarParam(other), m_value(other.m_value) {}
+  QX_Set& operator=(const QX_Set& other) {
+    QX_VarParam::operator=(other);
+    m_value = other.m_value;
+    return *this;
+  }
   // The containers dimensioned over a set that goes first forget it.
   ~QX_Set() override;
+
+  // Registers a dependent (a container dimensioned over this set).
+  void AddDependent(QX_Matrix* dependent);
+  void RemoveDependent(QX_Matrix* dependent);
+  std::size_t DependentCount() const { return m_dependents ? m_dependents->size() : 0; }
+
   const QX_SetValue& v() const { return m_value; }
   const QX_SetValue& fv() const { return m_value; }
   operator const QX_SetValue&() const { return m_value; }
@@ -202,6 +218,9 @@ class TEVEXP_API QX_Set : public QX_VarParam {
  protected:
   bool TakeValue(const QX_Value& value) override;
   QX_SetValue m_value;
+
+ private:
+  std::unique_ptr<std::vector<QX_Matrix*>> m_dependents;  // made on first need
 };
 
 class TEVEXP_API QX_INTEGERSET : public QX_Set {

@@ -1,5 +1,4 @@
 // The base of the host class tree: allocation, references, declarations.
-#include <algorithm>
 
 #include "qxbase/host/qx_model.h"
 #include "qxbase/runtime/allocation.h"
@@ -81,17 +80,6 @@ int QX_VarParamProp::SetFromOutside(const QX_Value& value, bool fix) {
 }
 
 bool QX_VarParamProp::TakeValue(const QX_Value&) { return false; }
-
-void QX_VarParamProp::AddDependent(QX_Matrix* dependent) {
-  if (!m_dependents) m_dependents = std::make_unique<std::vector<QX_Matrix*>>();
-  m_dependents->push_back(dependent);
-}
-
-void QX_VarParamProp::RemoveDependent(QX_Matrix* dependent) {
-  if (!m_dependents) return;
-  auto it = std::find(m_dependents->begin(), m_dependents->end(), dependent);
-  if (it != m_dependents->end()) m_dependents->erase(it);
-}
 
 QX_Type* QX_Type::AddProperty(QX_Container* owner, const char* name, const char* description,
                               int direction, bool) {

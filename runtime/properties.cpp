@@ -1,4 +1,5 @@
 // Variables, parameters and sets.
+#include <algorithm>
 #include <cmath>
 #include <climits>
 #include <vector>
@@ -184,6 +185,17 @@ bool QX_FalseLOGICALPARAMETER::TakeValue(const QX_Value& value) {
 QX_Set::~QX_Set() {
   if (!m_dependents) return;
   for (QX_Matrix* dependent : *m_dependents) dependent->ForgetDeclaredSet(this);
+}
+
+void QX_Set::AddDependent(QX_Matrix* dependent) {
+  if (!m_dependents) m_dependents = std::make_unique<std::vector<QX_Matrix*>>();
+  m_dependents->push_back(dependent);
+}
+
+void QX_Set::RemoveDependent(QX_Matrix* dependent) {
+  if (!m_dependents) return;
+  auto it = std::find(m_dependents->begin(), m_dependents->end(), dependent);
+  if (it != m_dependents->end()) m_dependents->erase(it);
 }
 
 bool QX_Set::TakeValue(const QX_Value& value) {
