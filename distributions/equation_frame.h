@@ -6,10 +6,17 @@
 //
 // A non-negative result is a promise that the work was done as registered.
 // SetUpEquations registers, per group, the instances and non-zeros its walk
-// met; JacPattern, Residuals and Jacobian walk again (the values they read
-// may have changed since) and give a negative result, at once, when their
-// walk meets more or fewer instances or entries in any group, when an object
+// met; JacPattern walks again and hands the host the pattern of exactly those
+// counts; Residuals fills the slots of the last set-up and Jacobian those of
+// the last pattern. Each walks again (the values it reads may have changed
+// since) and gives a negative result, at once, when its walk meets more or
+// fewer instances or entries in any group than it works to, when an object
 // could not be made, or when nothing valid is registered.
+//
+// The pattern outlives a later set-up: the host keeps its pattern, and the
+// Jacobian fills it as long as the walk still meets what the pattern
+// registered. SetUpEquations leaves the pattern's count alone; JacPattern
+// writes it once, when it ends normally.
 #pragma once
 
 #include <cstdint>
@@ -29,21 +36,20 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
     if (count < 0) return count;
     this->m_groupBase = QX_ModelType::m_stLastGroup;
     this->m_localEqnCount = 0;
-    this->m_localNonZeroCount = 0;
-    m_registered.assign(static_cast<std::size_t>(Self::kGroups), Allowance{});
-    m_setUpValid = false;
-    m_patternValid = false;
+    m_setUp.valid = false;
+    m_setUp.groupBase = this->m_groupBase;
+    m_setUp.perGroup.assign(static_cast<std::size_t>(Self::kGroups), Allowance{});
     const int start = count;
     SetUpRenderer renderer(*this, this->m_groupBase, count);
     for (int group = 1; group <= Self::kGroups && !renderer.Stopped(); ++group) {
       const int equations = count;
       const std::int64_t nonZeros = renderer.NonZeros();
       self().WalkGroup(group, renderer);
-      m_registered[Index(group)] = {count - equations, static_cast<int>(renderer.NonZeros() - nonZeros)};
+      m_setUp.perGroup[Index(group)] = {count - equations, static_cast<int>(renderer.NonZeros() - nonZeros)};
     }
     if (renderer.Failure() != 0) return renderer.Failure();
     this->m_localEqnCount = count - start;
-    m_setUpValid = true;
+    m_setUp.valid = true;
     return this->SetLocalEqnCount(count);
   }
 
@@ -51,39 +57,49 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
     this->ResetExpressions();
     int count = Base::JacPattern(rows, cols, types);
     const int* start = rows;
-    m_patternValid = false;
-    this->m_localNonZeroCount = 0;
-    if (!m_setUpValid) return kNothingRegistered;
-    PatternRenderer renderer(*this, *this, this->m_groupBase, count, rows, cols);
+    // The host's pattern is gone from here on; a pattern that fails leaves none.
+    m_pattern.valid = false;
+    if (!m_setUp.valid) return kNothingRegistered;
+    PatternRenderer renderer(*this, *this, m_setUp.groupBase, count, rows, cols);
     for (int group = 1; group <= Self::kGroups && !renderer.Stopped(); ++group) {
-      renderer.Allow(m_registered[Index(group)]);
+      renderer.Allow(m_setUp.perGroup[Index(group)]);
       self().WalkGroup(group, renderer);
       const Allowance left = renderer.Left();
       if (!renderer.Stopped() && (left.equations != 0 || left.entries != 0)) renderer.Stop(kWalkMismatch);
     }
     if (renderer.Failure() != 0) return renderer.Failure();
+    // It handed over exactly what the set-up registered, group by group.
+    m_pattern = m_setUp;
     this->m_localNonZeroCount = static_cast<int>(rows - start);
-    m_patternValid = true;
     return count;
   }
 
   int Residuals(double* values, int group, int position) override {
     const int at = Base::Residuals(values, group, position);
     if (at < 0) return at;
-    if (!m_setUpValid) return kNothingRegistered;
-    return Write<ResidualRenderer>(values, group, at, this->m_localEqnCount, &Allowance::equations,
+    if (!m_setUp.valid) return kNothingRegistered;
+    return Write<ResidualRenderer>(values, group, at, this->m_localEqnCount, m_setUp, &Allowance::equations,
                                    &QX_ModelType::AddEqnsInGroup);
   }
 
   int Jacobian(double* values, int group, int position) override {
     const int at = Base::Jacobian(values, group, position);
     if (at < 0) return at;
-    if (!m_setUpValid || !m_patternValid) return kNothingRegistered;
-    return Write<JacobianRenderer>(values, group, at, this->m_localNonZeroCount, &Allowance::entries,
+    if (!m_pattern.valid) return kNothingRegistered;
+    return Write<JacobianRenderer>(values, group, at, this->m_localNonZeroCount, m_pattern, &Allowance::entries,
                                    &QX_ModelType::AddNZsandProcsInGroup);
   }
 
  private:
+  // What one successful registration holds: per table group, the instances
+  // and pattern entries, and the group base their host groups were numbered
+  // from.
+  struct Registration {
+    bool valid = false;
+    int groupBase = 0;
+    std::vector<Allowance> perGroup;
+  };
+
   Self& self() { return static_cast<Self&>(*this); }
   static std::size_t Index(int group) { return static_cast<std::size_t>(group - 1); }
 
@@ -91,19 +107,19 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
   // walks its own. Each group walked must fill exactly the slots registered
   // for it. The result is the end of the model's slots.
   template <class Writer>
-  int Write(double* values, int group, int at, int own, int Allowance::*slots,
+  int Write(double* values, int group, int at, int own, const Registration& registered, int Allowance::*slots,
             void (QX_ModelType::*skip)(int, int&)) {
     const std::int64_t end = std::int64_t(at) + own;
     if (end > INT32_MAX) return kWalkMismatch;
     if (!this->ContainsGroup(group)) return static_cast<int>(end);
     Writer writer(values, at);
     for (int g = 1; g <= Self::kGroups; ++g) {
-      const int hostGroup = HostGroup(this->m_groupBase, g);
+      const int hostGroup = HostGroup(registered.groupBase, g);
       if (group != 0 && group != hostGroup) {
         (this->*skip)(hostGroup, writer.Position());
         continue;
       }
-      writer.Allow(m_registered[Index(g)].*slots);
+      writer.Allow(registered.perGroup[Index(g)].*slots);
       self().WalkGroup(g, writer);
       if (writer.Failure() != 0) return writer.Failure();
       if (!writer.Filled()) return kWalkMismatch;
@@ -112,10 +128,11 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
     return static_cast<int>(end);
   }
 
-  // Per table group, what the last successful set-up registered.
-  std::vector<Allowance> m_registered;
-  bool m_setUpValid = false;
-  bool m_patternValid = false;
+  // The last successful set-up, which the pattern and the residuals work to.
+  Registration m_setUp;
+  // The last successful pattern, which the Jacobian works to: a set-up since
+  // leaves it as it is.
+  Registration m_pattern;
 };
 
 }  // namespace qx

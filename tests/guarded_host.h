@@ -58,8 +58,9 @@ class Host {
   int OwnEquations() const { return m_model.Registry().setupEquations; }
   int PatternEntries() const { return m_entries; }
   static constexpr int Position() { return kGuardSlots; }
-  // The host equation index of each pattern entry the model made.
+  // The host equation index and the column of each pattern entry the model made.
   std::vector<int> PatternRows() const { return Own(m_rows, m_entries); }
+  std::vector<int> PatternColumns() const { return Own(m_cols, m_entries); }
   // The model's own slots after the last pass.
   std::vector<double> OwnResiduals() const { return Own(m_residuals, Slots(m_residuals)); }
   std::vector<double> OwnJacobian() const { return Own(m_jacobian, Slots(m_jacobian)); }

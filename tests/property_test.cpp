@@ -89,9 +89,10 @@ class Oracle {
  public:
   Oracle(QX_ModelType& model, guarded::Host& host) : m_model(model), m_host(host) {}
 
+  // A new set-up leaves the host's pattern as it is: the Jacobian may still
+  // fill it, group for group as it was registered.
   void SetUp(int result) {
     m_setUp = result >= 0;
-    m_pattern = false;
     if (!m_setUp) return;
     const QX_EquationRegistry& registry = m_model.Registry();
     EXPECT_EQ(result, m_host.EquationStart() + registry.setupEquations);
