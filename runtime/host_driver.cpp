@@ -75,6 +75,10 @@ std::vector<EquationView> Equations(const QX_ModelType& model) {
   return equations;
 }
 
+// Where model m starts in the host's array; a model this problem has not
+// registered is asked at 0, and refuses, having nothing registered.
+static int StartOf(const std::vector<int>& starts, std::size_t m) { return m < starts.size() ? starts[m] : 0; }
+
 int Problem::SetUpEquations() {
   QX_ModelType::m_stLastGroup = 0;
   m_equationStart.clear();
@@ -106,7 +110,7 @@ int Problem::JacPattern() {
   int result = 0;
   for (std::size_t m = 0; m < m_models.size(); ++m) {
     m_patternStart.push_back(static_cast<int>(rows - m_rows.data()));
-    HostState(*m_models[m]).runningCount = m < m_equationStart.size() ? m_equationStart[m] : 0;
+    HostState(*m_models[m]).runningCount = StartOf(m_equationStart, m);
     result = m_models[m]->JacPattern(rows, cols, nullptr);
     if (result < 0) break;
   }
@@ -121,7 +125,7 @@ int Problem::JacPattern() {
 int Problem::Residuals(int group) {
   int result = 0;
   for (std::size_t m = 0; m < m_models.size(); ++m) {
-    result = m_models[m]->Residuals(m_residuals.data(), group, m_equationStart.at(m));
+    result = m_models[m]->Residuals(m_residuals.data(), group, StartOf(m_equationStart, m));
     if (result < 0) return result;
   }
   return result;
@@ -130,7 +134,7 @@ int Problem::Residuals(int group) {
 int Problem::Jacobian(int group) {
   int result = 0;
   for (std::size_t m = 0; m < m_models.size(); ++m) {
-    result = m_models[m]->Jacobian(m_jacobian.data(), group, m_patternStart.at(m));
+    result = m_models[m]->Jacobian(m_jacobian.data(), group, StartOf(m_patternStart, m));
     if (result < 0) return result;
   }
   return result;

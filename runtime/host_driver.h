@@ -99,7 +99,9 @@ class TEVEXP_API Problem {
   void Add(QX_ModelType* model) { m_models.push_back(model); }
   const std::vector<QX_ModelType*>& Models() const { return m_models; }
 
-  // Each returns the last model's result, or the first negative one.
+  // Each returns the last model's result, or the first negative one. Asked
+  // before the problem set up (patterned) a model, Residuals (Jacobian) asks
+  // it at position 0 and passes on its answer.
   int SetUpEquations();
   int JacPattern();
   int Residuals(int group = 0);

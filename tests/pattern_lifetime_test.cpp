@@ -161,4 +161,17 @@ TYPED_TEST(PatternLifetime, APatternThatFailsKeepsTheCountAndLeavesNothingToFill
   EXPECT_TRUE(line.host.GuardsIntact());
 }
 
+// The driver asks the models in every order a host may call it, and passes
+// on their refusal.
+TYPED_TEST(PatternLifetime, TheDriverPassesOnTheRefusalOfAPassBeforeItsRegistration) {
+  fixture::Distributed<TypeParam> grid(Subject<TypeParam>());
+  EXPECT_EQ(grid.problem.Residuals(), qx::kNothingRegistered);
+  EXPECT_EQ(grid.problem.Jacobian(), qx::kNothingRegistered);
+  ASSERT_GT(grid.problem.SetUpEquations(), 0);
+  EXPECT_EQ(grid.problem.Jacobian(), qx::kNothingRegistered);
+  ASSERT_GT(grid.problem.JacPattern(), 0);
+  EXPECT_EQ(grid.problem.Residuals(), grid.problem.EquationCount());
+  EXPECT_EQ(grid.problem.Jacobian(), grid.problem.PatternEntryCount());
+}
+
 }  // namespace
