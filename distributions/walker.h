@@ -15,13 +15,14 @@
 
 #include <algorithm>
 #include <climits>
-#include <iterator>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include "qxbase/distributions/tree_ops.h"
 #include "qxbase/domains/domain.h"
 #include "qxbase/domains/layout_limits.h"
 #include "qxbase/framework/failures.h"

@@ -5,6 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "qxbase/procedures/procedure_template.h"
+
+#define QX_PROCEDURE_TEMPLATE \
+  template <class Procedure, int In, int Out, int TotalDims, class Base, int Version>
+#define QX_PROCEDURE_CLASS QX_ProcedureTemplate<Procedure, In, Out, TotalDims, Base, Version>
+
 // Construction --------------------------------------------------------------
 
 QX_PROCEDURE_TEMPLATE
@@ -336,3 +342,6 @@ void QX_PROCEDURE_CLASS::UnpackInputVars() {
   m_DimsRecorded = 0;
   m_CurrentArg = 0;
 }
+
+#undef QX_PROCEDURE_TEMPLATE
+#undef QX_PROCEDURE_CLASS

@@ -1,10 +1,16 @@
 // The wrapper's calls, equations, residuals and Jacobian rows. Included by
-// procedures/procedure_template.h.
+// procedures/procedure_template.h after the class.
 #pragma once
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "qxbase/procedures/procedure_template.h"
+
+#define QX_PROCEDURE_TEMPLATE \
+  template <class Procedure, int In, int Out, int TotalDims, class Base, int Version>
+#define QX_PROCEDURE_CLASS QX_ProcedureTemplate<Procedure, In, Out, TotalDims, Base, Version>
 
 // Calling the routine -----------------------------------------------------------
 
@@ -252,3 +258,6 @@ void QX_PROCEDURE_CLASS::CreateEquationsAndSetGroup(int group, int b, int*& rows
     model->AddProcCall(this, group);
   }
 }
+
+#undef QX_PROCEDURE_TEMPLATE
+#undef QX_PROCEDURE_CLASS

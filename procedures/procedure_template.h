@@ -111,12 +111,7 @@ class QXLIB_API QX_ProcedureTemplate : public Base {
   int FiniteDifferenceJacobian(double* values, int& position, int result);
 };
 
-#define QX_PROCEDURE_TEMPLATE \
-  template <class Procedure, int In, int Out, int TotalDims, class Base, int Version>
-#define QX_PROCEDURE_CLASS QX_ProcedureTemplate<Procedure, In, Out, TotalDims, Base, Version>
-
+// The members' definitions; each of the two also includes this header, so
+// that any of the three may be included first.
 #include "qxbase/procedures/procedure_arguments.h"
 #include "qxbase/procedures/procedure_calls.h"
-
-#undef QX_PROCEDURE_TEMPLATE
-#undef QX_PROCEDURE_CLASS
