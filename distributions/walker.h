@@ -102,19 +102,57 @@ class Walk {
   // did not lay out.
   Bound NodesAlong(int axis) { return std::min<Bound>(EndNode(axis) + 1, kMaxNodes); }
 
-  // Whether the grid of the distribution's domains holds more nodes than one
-  // domain may lay out, counting along each axis the larger of its node range
-  // and its INTERIOR set: each loop keeps to one domain's limits, their product
-  // would not.
+  // Whether the walk would ask for more than a layout gives: a grid of the
+  // distribution's domains of more nodes than one domain may lay out, or the
+  // sections along an axis asking for more nodes or elements than its domain
+  // holds. Either would make the registrations grow out of proportion to the
+  // grid (every loop keeps to one domain's limits; their product, or
+  // sections that overlap, would not).
   bool BeyondLayoutLimits() {
-    Bound nodes = 1;
+    Bound grid = 1;
     for (int axis = 0; axis < kAxes; ++axis) {
-      QX_DOMAIN& domain = Domain(axis);
-      const Bound interior = Bound(Read(*domain.INTERIOR).SetSize()) + 2;
-      nodes *= std::max<Bound>({1, EndNode(axis) + 1, interior});
-      if (nodes > kMaxNodes) return true;
+      const Bound nodes = NodesOf(axis);
+      grid *= nodes;
+      if (grid > kMaxNodes || SectionsBeyond(axis, nodes)) return true;
     }
     return false;
+  }
+
+  // The nodes along an axis: the larger of its node range and its INTERIOR
+  // set.
+  Bound NodesOf(int axis) {
+    QX_DOMAIN& domain = Domain(axis);
+    const Bound interior = Bound(Read(*domain.INTERIOR).SetSize()) + 2;
+    return std::max<Bound>({1, EndNode(axis) + 1, interior});
+  }
+
+  // Sections of a layout meet only at their boundary nodes: their node loops
+  // (one node more than intervals each) add up to the domain's nodes plus
+  // one a section, and their elements to fewer than its nodes. Sections that
+  // overlap, or more sections than the domain has nodes, ask for more.
+  bool SectionsBeyond(int axis, Bound nodes) {
+    const Bound sections = Read(*Domain(axis).NUMSECTIONS);
+    if (sections > kMaxSections) return true;
+    Bound along = 0;
+    Bound elements = 0;
+    for (int s = 1; s <= sections; ++s) {
+      ++along;
+      if (const QX_SECTIONDATAMODEL* section = ExistingSection(axis, s)) {
+        along += std::max<Bound>(Read(section->NODECOUNT), 0);
+        elements += std::max<Bound>(Read(section->NUMELEMENTS), 0);
+      }
+      if (along > 2 * nodes || elements > nodes) return true;
+    }
+    return false;
+  }
+
+  // Section s of an axis domain, or null when it was never made: looking it
+  // up would make it, and a section never made holds no intervals.
+  const QX_SECTIONDATAMODEL* ExistingSection(int axis, int s) {
+    auto& sections = *Domain(axis).SECTION;
+    int position = 0;
+    if (!sections.IndexValues().SetContains(s, position)) return nullptr;
+    return static_cast<const QX_SECTIONDATAMODEL*>(sections.ElementVector().At(position));
   }
 
   // The section's first node and its number of intervals.

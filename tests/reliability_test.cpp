@@ -147,6 +147,78 @@ TEST_P(Reproducers, APatternWhoseWalkDiffersFromTheSetUpFailsWithinItsRoom) {
   }
 }
 
+// ---- Sections that ask for more than their domain holds -------------------------
+
+// 100 sections all over the same 100 000 nodes: the layout refuses them, but
+// the values stay, and each section alone is within the domain.
+void OverlappingSections(QX_DOMAIN& domain) {
+  tevexp::Fix(domain.NUMSECTIONS, 100);
+  for (int s = 1; s <= 100; ++s) {
+    tevexp::Fix(Section(domain, s).BASE, 0);
+    tevexp::Fix(Section(domain, s).NODECOUNT, 100'000);
+  }
+  tevexp::Fix(domain.ENDNODE, 100'000);
+  EXPECT_EQ(tevexp::Prepare(domain), qx::kBeyondLayoutLimits);
+}
+
+// 1 000 sections of no interval on one node, as a layout gives them: every
+// junction row would run once a section over the whole cross range.
+void SectionsOfNoInterval(QX_DOMAIN& domain) {
+  tevexp::Fix(domain.NUMSECTIONS, 1'000);
+  tevexp::Fix(domain.MINNODECOUNT, 0);
+  tevexp::Fix(*domain.SPACINGPREFERENCE, 1e300);
+  EXPECT_EQ(tevexp::Prepare(domain), 0);
+  EXPECT_EQ(domain.ENDNODE.v(), 0);
+}
+
+// Three sections whose bases and intervals the user fixed, tiling the domain.
+void SectionsTiledByTheUser(QX_DOMAIN& domain) {
+  tevexp::Fix(domain.NUMSECTIONS, 3);
+  tevexp::Fix(domain.MINNODECOUNT, 1);
+  const int bases[] = {0, 2, 5}, intervals[] = {2, 3, 2};
+  for (int s = 1; s <= 3; ++s) {
+    tevexp::Fix(Section(domain, s).BASE, bases[s - 1]);
+    tevexp::Fix(Section(domain, s).NODECOUNT, intervals[s - 1]);
+  }
+  EXPECT_EQ(tevexp::Prepare(domain), 0);
+  EXPECT_EQ(domain.ENDNODE.v(), 7);
+}
+
+// Along every axis in turn: every operation refuses sections that ask for
+// more than the domain holds at once, registering and writing nothing; sound
+// sections fixed by the user are walked.
+TEST_P(Reproducers, SectionsAskingForMoreThanTheirDomainHoldsAreRefusedAtOnce) {
+  const std::pair<const char*, void (*)(QX_DOMAIN&)> beyond[] = {
+      {"overlapping sections", &OverlappingSections}, {"sections of no interval", &SectionsOfNoInterval}};
+  const std::size_t axes = Registered(GetParam(), Full("BFD1")).subject->Domains().size();
+  for (std::size_t axis = 0; axis < axes; ++axis) {
+    for (const auto& [what, layOut] : beyond) {
+      SCOPED_TRACE(std::string(what) + " along axis " + std::to_string(axis));
+      Registered grid(GetParam(), Full("BFD1"));
+      guarded::Host& host = *grid.host;
+      ASSERT_GE(host.SetUpEquations(), 0);
+      ASSERT_GE(host.JacPattern(), 0);
+      layOut(*grid.subject->Domains()[axis]);
+      tevexp::Prepare(grid.subject->Distribution());
+      EXPECT_EQ(host.Residuals(), qx::kBeyondLayoutLimits);
+      EXPECT_EQ(host.Jacobian(), qx::kBeyondLayoutLimits);
+      EXPECT_TRUE(host.GuardsIntact());
+      EXPECT_EQ(host.SetUpEquations(), qx::kBeyondLayoutLimits);
+      EXPECT_EQ(grid.subject->Distribution().Registry().setupEquations, 0);
+      EXPECT_EQ(grid.subject->Distribution().Registry().setupNonZeros, 0);
+    }
+    SCOPED_TRACE("sections tiled by the user along axis " + std::to_string(axis));
+    Registered grid(GetParam(), Full("BFD1"));
+    SectionsTiledByTheUser(*grid.subject->Domains()[axis]);
+    tevexp::Prepare(grid.subject->Distribution());
+    guarded::Host& host = *grid.host;
+    EXPECT_GT(host.SetUpEquations(), host.EquationStart());
+    EXPECT_GE(host.JacPattern(), 0);
+    EXPECT_GE(host.Residuals(), 0);
+    EXPECT_GE(host.Jacobian(), 0);
+  }
+}
+
 // ---- A pattern with no room at all ----------------------------------------------
 
 TEST_P(Reproducers, AModelThatRegisteredNoNonZerosAndThenMeetsSomeGetsNoRoomAndFails) {
