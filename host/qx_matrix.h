@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace qx_detail {
 class ElementStore;
+class SparseSlots;
 struct PendingPlace;
 }
 
@@ -24,24 +26,63 @@ struct PendingPlace;
 // by slot number go through the grid while it has spare room, and once
 // lookups outnumber the slots since the last growth the grid is packed again,
 // so a vector that has stopped growing reads one slot per lookup.
+//
+// Index values are never taken away, so index sets that take many values
+// along one index and then many along another (a model re-run on grids of
+// other shapes) make far more slots than elements. A grid whose storage would
+// outgrow both its elements and the grid its container expects to fill many
+// times over keeps only the slots that hold one (SparseSlots, looked up out
+// of line), and is a packed grid again once its elements fill a quarter of
+// its slots.
 class TEVEXP_API QX_LongPtrVectorOwnsData {
  public:
-  QX_LongPtrVectorOwnsData() = default;
+  QX_LongPtrVectorOwnsData();
   QX_LongPtrVectorOwnsData(const QX_LongPtrVectorOwnsData&) = delete;
   QX_LongPtrVectorOwnsData& operator=(const QX_LongPtrVectorOwnsData&) = delete;
   ~QX_LongPtrVectorOwnsData();
 
   int Elements() const { return static_cast<int>(m_count); }
-  QX_Type*& operator[](int slot) { return m_slots[static_cast<std::size_t>(m_spread ? Spread(slot) : slot)]; }
+  // The slot, to be given an element when it is empty. The reference holds
+  // until the next call that changes the slots.
+  QX_Type*& operator[](int slot) {
+    if (m_sparse) return SparseSlot(slot);
+    QX_Type*& at = m_slots[static_cast<std::size_t>(m_spread ? Spread(slot) : slot)];
+    if (!at) ++m_held;
+    return at;
+  }
   [[gnu::always_inline]] QX_Type* At(std::int64_t slot) const {
     if (static_cast<std::uint64_t>(slot) < static_cast<std::uint64_t>(m_direct)) [[likely]] return m_slots.data()[slot];
     return AtOther(slot);
   }
   // Taking the vector as runs of m*s slots, inserts s empty slots at p*s within
-  // every run; on an empty vector (0, 0, t) makes t empty slots.
+  // every run; on an empty vector (0, 0, t) makes t empty slots. Refused when
+  // the slots would outnumber a 32-bit slot number.
   void AddNullEntries(int p, int m, int s);
   // Destroys every element and empties the vector.
   void Clear();
+
+  // Calls visit(element) for the elements in slot order until it returns
+  // true; returns whether it did. Costs what the elements do, not the slots.
+  template <class Visit>
+  bool VisitElements(Visit&& visit) const {
+    if (!m_sparse) {
+      for (std::int64_t slot = 0; slot < m_count; ++slot) {
+        if (QX_Type* element = At(slot); element && visit(element)) return true;
+      }
+      return false;
+    }
+    for (QX_Type* element : SparseElementsInSlotOrder()) {
+      if (visit(element)) return true;
+    }
+    return false;
+  }
+  // The places of the grid of the container's declared sets, which its
+  // elements are to fill: a grid of storage in proportion is kept, however
+  // few elements it holds yet (a fresh grid whose walk makes its edges first).
+  void ExpectPlaces(std::int64_t places) { m_placesExpected = places; }
+  // Slots the vector keeps storage for: the grid's, or the sparse table's.
+  std::int64_t StoredSlots() const;
+  bool Sparse() const { return m_sparse != nullptr; }
 
  private:
   // The grid: a run of m*s slots is a range of positions of one dimension
@@ -68,9 +109,28 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
   void OpenPosition(int dimension, std::int64_t position);
   void Relayout(const Grid& grid) const;
   void Pack() const;
+  // Whether a grid of this much storage for this many slots is worth keeping
+  // for the elements held.
+  bool DenseCanHold(std::int64_t storage, std::int64_t slots) const;
+  // The grid's room changed or it was made: growth from here on is recent.
+  void MarkGrowth() const;
+  void MakeSparse(const Grid& grid);
+  void MakeDense();
+  QX_Type*& SparseSlot(std::int64_t slot);
+  std::vector<QX_Type*> SparseElementsInSlotOrder() const;
 
+  // First, so that the members a lookup reads (m_slots, and m_direct last)
+  // keep their places next to the containers' own, which it reads with them.
+  std::unique_ptr<qx_detail::SparseSlots> m_sparse;  // the slots, while sparse
+  // Elements held: slots that operator[] handed out empty, which the caller
+  // fills; counted again exactly whenever the representation changes.
+  std::int64_t m_held = 0;
+  mutable std::int64_t m_slotsAtGrowth = 0;  // slots and elements held when the room last changed
+  mutable std::int64_t m_heldAtGrowth = 0;
+  std::int64_t m_placesExpected = 0;
   // Slots in storage order; with spare room, runs of empty storage lie
-  // between them. Mutable because a lookup may pack the grid.
+  // between them. Mutable because a lookup may pack the grid. Empty while
+  // the slots are sparse.
   mutable std::vector<QX_Type*> m_slots;
   mutable Grid m_grid;
   mutable bool m_spread = false;                // storage order differs from slot order
@@ -106,6 +166,7 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   // Called by a declared set as it goes.
   void ForgetDeclaredSet(const QX_Set* set);
   QX_LongPtrVectorOwnsData& ElementVector() { return m_elements; }
+  const QX_LongPtrVectorOwnsData& ElementVector() const { return m_elements; }
   int CurrentElementOffset() const { return m_currentElementOffset; }
 
  protected:

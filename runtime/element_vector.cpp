@@ -1,10 +1,35 @@
 // The element vector: slots row-major over the index values, kept as a grid
-// with room to spare along each index while the index sets grow.
+// with room to spare along each index while the index sets grow, or sparse
+// while the grid would far outgrow its elements.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "qxbase/host/qx_matrix.h"
+#include "qxbase/runtime/sparse_slots.h"
+
+namespace {
+
+// A grid of this much storage is always kept: small arrays stay dense.
+constexpr std::int64_t kDenseFloor = 4096;
+// Nor is a grid given up within this much storage per place the container
+// expects to fill: room to spare along two indices.
+constexpr std::int64_t kStoragePerExpectedPlace = 4;
+// A growing grid goes sparse beyond this much storage per element held...
+constexpr std::int64_t kMostStoragePerElement = 16;
+// ...or sooner, past this many slots per element, when the slots opened since
+// its room last grew drew almost no elements (fewer than one in
+// kMostStoragePerElement): its index sets have turned to grow along an index
+// whose new positions the elements leave empty.
+constexpr std::int64_t kMostSlotsPerElement = 8;
+// A sparse grid is packed again once it has this few slots per element: well
+// below the two above, so that a fresh grid whose first walk leaves most
+// slots empty for a while (one row, then the rest) ends dense, and a grid
+// does not go back and forth.
+constexpr std::int64_t kFewestSlotsPerElement = 4;
+
+}  // namespace
 
 void QX_LongPtrVectorOwnsData::Grid::Restride() {
   std::int64_t inner = 1;
@@ -50,6 +75,7 @@ class GridCursor {
 
 }  // namespace
 
+QX_LongPtrVectorOwnsData::QX_LongPtrVectorOwnsData() = default;
 QX_LongPtrVectorOwnsData::~QX_LongPtrVectorOwnsData() { Clear(); }
 
 void QX_LongPtrVectorOwnsData::Clear() {
@@ -58,10 +84,21 @@ void QX_LongPtrVectorOwnsData::Clear() {
     element = nullptr;
   }
   m_slots.clear();
+  if (m_sparse) {
+    for (const auto& [slot, element] : m_sparse->Entries()) delete element;
+    m_sparse.reset();
+  }
   m_grid = Grid{};
   m_lookupsSinceGrowth = 0;
   m_count = 0;
+  m_held = 0;
+  m_placesExpected = 0;
+  MarkGrowth();
   SetSpread(false);
+}
+
+std::int64_t QX_LongPtrVectorOwnsData::StoredSlots() const {
+  return m_sparse ? m_sparse->StoredSlots() : static_cast<std::int64_t>(m_slots.capacity());
 }
 
 void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
@@ -74,10 +111,12 @@ void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
     m_grid.size[0] = m_grid.room[0] = s;
     m_grid.Restride();
     m_count = s;
+    MarkGrowth();
     SetSpread(false);
     return;
   }
   if (m <= 0 || m_count % (std::int64_t(m) * s) != 0) return;  // not a run layout: refuse
+  if (m_count + m_count / m > INT32_MAX) return;
   OpenPosition(DimensionFor(m, s), std::clamp(p, 0, m));
   m_lookupsSinceGrowth = 0;
 }
@@ -120,7 +159,14 @@ int QX_LongPtrVectorOwnsData::DimensionFor(std::int64_t m, std::int64_t s) {
   reshaped.dimensions = static_cast<int>(bounds.size()) - 1;
   for (int d = 0; d < reshaped.dimensions; ++d) reshaped.size[d] = reshaped.room[d] = bounds[d] / bounds[d + 1];
   reshaped.Restride();
-  Relayout(reshaped);
+  if (m_sparse) {
+    m_sparse->Reshape(reshaped.dimensions, reshaped.size);
+    m_grid = reshaped;
+  } else if (DenseCanHold(reshaped.Storage(), m_count)) {
+    Relayout(reshaped);
+  } else {
+    MakeSparse(reshaped);
+  }
   return dimension;
 }
 
@@ -130,8 +176,19 @@ int QX_LongPtrVectorOwnsData::DimensionFor(std::int64_t m, std::int64_t s) {
 // there is none left.
 void QX_LongPtrVectorOwnsData::OpenPosition(int dimension, std::int64_t position) {
   const std::int64_t before = m_grid.size[dimension];
+  if (m_sparse) {
+    m_sparse->Open(dimension, position);
+    m_grid.room[dimension] = ++m_grid.size[dimension];
+    m_count = m_count / before * (before + 1);
+    return;
+  }
   if (dimension == 0) {
     const std::int64_t block = m_grid.stride[0];
+    if (!DenseCanHold(m_grid.Storage() + block, m_count + m_count / before)) {
+      MakeSparse(m_grid);
+      OpenPosition(dimension, position);
+      return;
+    }
     m_slots.insert(m_slots.begin() + position * block, static_cast<std::size_t>(block), nullptr);
     m_grid.room[0] = ++m_grid.size[0];
   } else {
@@ -139,6 +196,11 @@ void QX_LongPtrVectorOwnsData::OpenPosition(int dimension, std::int64_t position
       Grid wider = m_grid;
       wider.room[dimension] = std::max<std::int64_t>(2 * before, 4);
       wider.Restride();
+      if (!DenseCanHold(wider.Storage(), m_count + m_count / before)) {
+        MakeSparse(m_grid);
+        OpenPosition(dimension, position);
+        return;
+      }
       Relayout(wider);
     }
     if (position < before) {
@@ -169,6 +231,7 @@ void QX_LongPtrVectorOwnsData::Relayout(const Grid& grid) const {
   }
   m_slots.swap(moved);
   m_grid = grid;
+  MarkGrowth();
   SetSpread(grid.Spread());
 }
 
@@ -190,7 +253,7 @@ std::int64_t QX_LongPtrVectorOwnsData::Spread(std::int64_t slot) const {
 
 void QX_LongPtrVectorOwnsData::SetSpread(bool spread) const {
   m_spread = spread;
-  m_direct = spread ? 0 : m_count;
+  m_direct = spread || m_sparse ? 0 : m_count;
 }
 
 // A lookup outside the slots, or while the grid has spare room. Once lookups
@@ -199,9 +262,80 @@ void QX_LongPtrVectorOwnsData::SetSpread(bool spread) const {
 // next ones direct.
 QX_Type* QX_LongPtrVectorOwnsData::AtOther(std::int64_t slot) const {
   if (slot < 0 || slot >= m_count) return nullptr;
+  if (m_sparse) return m_sparse->Find(slot);
   if (++m_lookupsSinceGrowth > m_count) {
     Pack();
     return m_slots[static_cast<std::size_t>(slot)];
   }
   return m_slots[static_cast<std::size_t>(Spread(slot))];
+}
+
+// Asked where the grid grows, before it moves or adds storage: the count of
+// elements held is all it takes, so the decision costs less than the growth.
+// `storage` and `slots` are what the grid would have after it.
+bool QX_LongPtrVectorOwnsData::DenseCanHold(std::int64_t storage, std::int64_t slots) const {
+  if (storage <= std::max(kDenseFloor, kStoragePerExpectedPlace * m_placesExpected)) return true;
+  if (storage > kMostStoragePerElement * m_held) return false;
+  const bool mostlyEmpty = slots > kMostSlotsPerElement * m_held;
+  const bool grewEmpty = kMostStoragePerElement * (m_held - m_heldAtGrowth) < slots - m_slotsAtGrowth;
+  return !(mostlyEmpty && grewEmpty);
+}
+
+void QX_LongPtrVectorOwnsData::MarkGrowth() const {
+  m_slotsAtGrowth = m_count;
+  m_heldAtGrowth = m_held;
+}
+
+// The slots sparse from now on, over `grid`: the grid in use, or one that
+// numbers the same slots with other dimensions.
+void QX_LongPtrVectorOwnsData::MakeSparse(const Grid& grid) {
+  auto sparse = std::make_unique<qx_detail::SparseSlots>(grid.dimensions, grid.size, m_held);
+  GridCursor<Grid, kMaxDimensions> from(m_grid, m_grid.dimensions);
+  m_held = 0;
+  for (std::int64_t slot = 0; slot < m_count; ++slot, from.Next()) {
+    if (QX_Type* element = m_slots[static_cast<std::size_t>(from.At())]) {
+      sparse->Entry(slot) = element;
+      ++m_held;
+    }
+  }
+  std::vector<QX_Type*>().swap(m_slots);
+  m_sparse = std::move(sparse);
+  m_grid = grid;
+  for (int d = 0; d < m_grid.dimensions; ++d) m_grid.room[d] = m_grid.size[d];
+  m_grid.Restride();
+  MarkGrowth();
+  SetSpread(false);
+}
+
+// A packed grid again.
+void QX_LongPtrVectorOwnsData::MakeDense() {
+  const std::vector<std::pair<std::int64_t, QX_Type*>> entries = m_sparse->Entries();
+  m_sparse.reset();
+  m_slots.assign(static_cast<std::size_t>(m_count), nullptr);
+  for (const auto& [slot, element] : entries) m_slots[static_cast<std::size_t>(slot)] = element;
+  m_held = static_cast<std::int64_t>(entries.size());
+  for (int d = 0; d < m_grid.dimensions; ++d) m_grid.room[d] = m_grid.size[d];
+  m_grid.Restride();
+  m_lookupsSinceGrowth = 0;
+  MarkGrowth();
+  SetSpread(false);
+}
+
+QX_Type*& QX_LongPtrVectorOwnsData::SparseSlot(std::int64_t slot) {
+  if (kFewestSlotsPerElement * (m_held + 1) >= m_count && !m_sparse->Find(slot)) {
+    MakeDense();
+    return (*this)[static_cast<int>(slot)];
+  }
+  QX_Type*& entry = m_sparse->Entry(slot);
+  if (!entry) ++m_held;
+  return entry;
+}
+
+std::vector<QX_Type*> QX_LongPtrVectorOwnsData::SparseElementsInSlotOrder() const {
+  std::vector<std::pair<std::int64_t, QX_Type*>> entries = m_sparse->Entries();
+  std::sort(entries.begin(), entries.end());
+  std::vector<QX_Type*> elements;
+  elements.reserve(entries.size());
+  for (const auto& entry : entries) elements.push_back(entry.second);
+  return elements;
 }

@@ -1,4 +1,5 @@
 // The matrix base and the one-index containers.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -38,19 +39,17 @@ const char* QX_Matrix::QX_DefaultDESCRIPTION() const { return QX_ContainerId(); 
 
 int QX_Matrix::PortCount(bool flag) {
   int count = 0;
-  for (int slot = 0; slot < m_elements.Elements(); ++slot) {
-    if (QX_Type* element = m_elements.At(slot)) count += element->PortCount(flag);
-  }
+  m_elements.VisitElements([&](QX_Type* element) {
+    count += element->PortCount(flag);
+    return false;
+  });
   return count;
 }
 
 QX_PortType* QX_Matrix::GetPort(int& counter, bool flag) {
-  for (int slot = 0; slot < m_elements.Elements(); ++slot) {
-    QX_Type* element = m_elements.At(slot);
-    if (!element) continue;
-    if (QX_PortType* port = element->GetPort(counter, flag)) return port;
-  }
-  return nullptr;
+  QX_PortType* port = nullptr;
+  m_elements.VisitElements([&](QX_Type* element) { return (port = element->GetPort(counter, flag)) != nullptr; });
+  return port;
 }
 
 void QX_Matrix::AddIndexToString(int value, int position) {
@@ -78,6 +77,7 @@ qx_detail::PendingPlace QX_Matrix::PlaceOfNewElement() {
   if (given != (1u << m_indexCount) - 1) return {};
   std::int64_t sizes[4];
   std::int64_t place = 0;
+  std::int64_t places = 1;
   for (int k = 0; k < m_indexCount; ++k) {
     if (!m_declaredSets[k]) return {};
     const qx_detail::IntRuns& members = m_declaredSets[k]->fv().IntegerMembers();
@@ -85,7 +85,9 @@ qx_detail::PendingPlace QX_Matrix::PlaceOfNewElement() {
     if (!members.Find(m_indexGiven[k], position)) return {};
     sizes[k] = members.Size();
     place = place * sizes[k] + position;
+    places = std::min<std::int64_t>(places * sizes[k], INT32_MAX);
   }
+  m_elements.ExpectPlaces(places);
   if (!m_store || !m_store->Fits(m_indexCount, sizes)) {
     // Elements placed for the grid before stay where they are.
     qx_detail::ElementStore::Detach(m_store);

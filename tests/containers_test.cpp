@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,13 +15,15 @@ namespace {
 
 using qx::IndexKind;
 
-// A container that makes real parameters as its elements and counts them.
+// A container that makes real parameters as its elements and keeps the order
+// it made them in.
 template <class Container>
 class Probe : public Container {
  public:
   QX_Type* NewElement() override {
     ++made;
-    return new QX_REALPARAMETER(true);
+    madeInOrder.push_back(new QX_REALPARAMETER(true));
+    return madeInOrder.back();
   }
   std::vector<QX_Type*> Slots() {
     std::vector<QX_Type*> slots;
@@ -28,9 +31,8 @@ class Probe : public Container {
     return slots;
   }
   int made = 0;
+  std::vector<QX_Type*> madeInOrder;
 };
-
-int Id(QX_Type* element) { return static_cast<QX_VarParam*>(element)->Id(); }
 
 TEST(Containers, FirstFindMakesOneSlotAndTheSecondFindsItAgain) {
   Probe<QX_BASE_IS> c;
@@ -95,21 +97,23 @@ TEST_F(WorkedExample, NewElementsFillsTheOpenedSlotsFromTheLastToTheFirst) {
   c.Find(15, 4);  // a run for 15 and a column for 4: 12 slots, 7 filled
   const std::vector<QX_Type*> before = c.Slots();
   ASSERT_EQ(before.size(), 12u);
+  const std::size_t madeBefore = c.madeInOrder.size();
   EXPECT_EQ(c.NewElements(), 5);
   const std::vector<QX_Type*> after = c.Slots();
   const char* names[12] = {"(10,1)", "(10,3)", "(10,4)", "(10,5)", "(15,1)", "(15,3)",
                            "(15,4)", "(15,5)", "(20,1)", "(20,3)", "(20,4)", "(20,5)"};
-  int previousId = -1;
+  std::vector<QX_Type*> filledFromTheLast;
   for (int s = 11; s >= 0; --s) {
     ASSERT_NE(after[s], nullptr) << s;
     EXPECT_STREQ(after[s]->Name(), names[s]);
     if (before[s]) {
       EXPECT_EQ(after[s], before[s]);
     } else {
-      EXPECT_GT(Id(after[s]), previousId) << "slot " << s << " made out of order";
-      previousId = Id(after[s]);
+      filledFromTheLast.push_back(after[s]);
     }
   }
+  EXPECT_EQ(std::vector<QX_Type*>(c.madeInOrder.begin() + static_cast<std::ptrdiff_t>(madeBefore), c.madeInOrder.end()),
+            filledFromTheLast);
   EXPECT_EQ(c.NewElements(), 0);
   ExpectEveryElementFoundAgain();
 }
@@ -130,6 +134,23 @@ TEST(Containers, ValuesOutsideTheDeclaredSetsStillMakeElements) {
   c.SetDim(other, columns);
   EXPECT_EQ(rows.DependentCount(), 0u);
   EXPECT_EQ(columns.DependentCount(), 1u);
+}
+
+// A container over declared sets expects to fill their grid: made edges first
+// (a row, then an element per value of the other index), it keeps its slots
+// dense, as one over no sets does not.
+TEST(Containers, AContainerOverDeclaredSetsStaysDenseWhileItsEdgesAreMadeFirst) {
+  for (bool declared : {false, true}) {
+    SCOPED_TRACE(declared ? "declared" : "no sets");
+    QX_INTEGERSET rows, columns;
+    ASSERT_TRUE(tevexp::SetValue(rows, QX_IntSetValue(0, 99)));
+    ASSERT_TRUE(tevexp::SetValue(columns, QX_IntSetValue(0, 99)));
+    Probe<QX_BASE_II> c;
+    if (declared) c.SetDim(rows, columns);
+    for (int j = 0; j < 100; ++j) ASSERT_NE(c.Find(0, j), nullptr);
+    for (int i = 1; i < 100; ++i) ASSERT_NE(c.Find(i, 0), nullptr);
+    EXPECT_EQ(c.ElementVector().Sparse(), !declared);
+  }
 }
 
 // A set and a container dimensioned over it can go in either order.
