@@ -100,6 +100,8 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
     std::int64_t Storage() const { return dimensions == 0 ? 0 : size[0] * stride[0]; }
     // Whether some dimension has more room than positions.
     bool Spread() const;
+    // The same positions with no room to spare.
+    Grid Packed() const;
   };
 
   std::int64_t Spread(std::int64_t slot) const;

@@ -39,6 +39,13 @@ void QX_LongPtrVectorOwnsData::Grid::Restride() {
   }
 }
 
+QX_LongPtrVectorOwnsData::Grid QX_LongPtrVectorOwnsData::Grid::Packed() const {
+  Grid packed = *this;
+  for (int d = 0; d < packed.dimensions; ++d) packed.room[d] = packed.size[d];
+  packed.Restride();
+  return packed;
+}
+
 bool QX_LongPtrVectorOwnsData::Grid::Spread() const {
   for (int d = 1; d < dimensions; ++d) {
     if (room[d] != size[d]) return true;
@@ -235,12 +242,7 @@ void QX_LongPtrVectorOwnsData::Relayout(const Grid& grid) const {
   SetSpread(grid.Spread());
 }
 
-void QX_LongPtrVectorOwnsData::Pack() const {
-  Grid packed = m_grid;
-  for (int d = 0; d < packed.dimensions; ++d) packed.room[d] = packed.size[d];
-  packed.Restride();
-  Relayout(packed);
-}
+void QX_LongPtrVectorOwnsData::Pack() const { Relayout(m_grid.Packed()); }
 
 std::int64_t QX_LongPtrVectorOwnsData::Spread(std::int64_t slot) const {
   std::int64_t at = 0;
@@ -300,9 +302,7 @@ void QX_LongPtrVectorOwnsData::MakeSparse(const Grid& grid) {
   }
   std::vector<QX_Type*>().swap(m_slots);
   m_sparse = std::move(sparse);
-  m_grid = grid;
-  for (int d = 0; d < m_grid.dimensions; ++d) m_grid.room[d] = m_grid.size[d];
-  m_grid.Restride();
+  m_grid = grid.Packed();
   MarkGrowth();
   SetSpread(false);
 }
@@ -314,8 +314,7 @@ void QX_LongPtrVectorOwnsData::MakeDense() {
   m_slots.assign(static_cast<std::size_t>(m_count), nullptr);
   for (const auto& [slot, element] : entries) m_slots[static_cast<std::size_t>(slot)] = element;
   m_held = static_cast<std::int64_t>(entries.size());
-  for (int d = 0; d < m_grid.dimensions; ++d) m_grid.room[d] = m_grid.size[d];
-  m_grid.Restride();
+  m_grid = m_grid.Packed();
   m_lookupsSinceGrowth = 0;
   MarkGrowth();
   SetSpread(false);
