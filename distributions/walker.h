@@ -113,7 +113,7 @@ class Walk {
     for (int axis = 0; axis < kAxes; ++axis) {
       const Bound nodes = NodesOf(axis);
       grid *= nodes;
-      if (grid > kMaxNodes || SectionsBeyond(axis, nodes)) return true;
+      if (grid > kMaxNodes || SectionsBeyond(axis)) return true;
     }
     return false;
   }
@@ -129,8 +129,12 @@ class Walk {
   // Sections of a layout meet only at their boundary nodes: their node loops
   // (one node more than intervals each) add up to the domain's nodes plus
   // one a section, and their elements to fewer than its nodes. Sections that
-  // overlap, or more sections than the domain has nodes, ask for more.
-  bool SectionsBeyond(int axis, Bound nodes) {
+  // overlap, or more sections than the domain has nodes, ask for more. The
+  // nodes are the domain's node range alone: a layout of fixed sections
+  // builds INTERIOR from what the sections ask for, so overlapping sections
+  // would inflate it with them.
+  bool SectionsBeyond(int axis) {
+    const Bound nodes = std::max<Bound>(1, EndNode(axis) + 1);
     const Bound sections = Read(*Domain(axis).NUMSECTIONS);
     if (sections > kMaxSections) return true;
     Bound along = 0;

@@ -161,6 +161,21 @@ void OverlappingSections(QX_DOMAIN& domain) {
   EXPECT_EQ(tevexp::Prepare(domain), qx::kBeyondLayoutLimits);
 }
 
+// 990 sections all over the same 2 000 intervals, which the layout takes: of
+// first derivatives only, it builds INTERIOR from what the sections ask for
+// (1 979 999 members), not from the 2 001 nodes of the domain.
+void OverlappingSectionsLaidOut(QX_DOMAIN& domain) {
+  tevexp::Fix(domain.HIGHESTORDERDERIVATIVE, 1);
+  tevexp::Fix(domain.NUMSECTIONS, 990);
+  for (int s = 1; s <= 990; ++s) {
+    tevexp::Fix(Section(domain, s).BASE, 0);
+    tevexp::Fix(Section(domain, s).NODECOUNT, 2'000);
+  }
+  tevexp::Fix(domain.ENDNODE, 2'000);
+  EXPECT_EQ(tevexp::Prepare(domain), 0);
+  EXPECT_EQ(domain.INTERIOR.fv().SetSize(), 1'979'999);
+}
+
 // 1 000 sections of no interval on one node, as a layout gives them: every
 // junction row would run once a section over the whole cross range.
 void SectionsOfNoInterval(QX_DOMAIN& domain) {
@@ -189,7 +204,9 @@ void SectionsTiledByTheUser(QX_DOMAIN& domain) {
 // sections fixed by the user are walked.
 TEST_P(Reproducers, SectionsAskingForMoreThanTheirDomainHoldsAreRefusedAtOnce) {
   const std::pair<const char*, void (*)(QX_DOMAIN&)> beyond[] = {
-      {"overlapping sections", &OverlappingSections}, {"sections of no interval", &SectionsOfNoInterval}};
+      {"overlapping sections", &OverlappingSections},
+      {"overlapping sections laid out", &OverlappingSectionsLaidOut},
+      {"sections of no interval", &SectionsOfNoInterval}};
   const std::size_t axes = Registered(GetParam(), Full("BFD1")).subject->Domains().size();
   for (std::size_t axis = 0; axis < axes; ++axis) {
     for (const auto& [what, layOut] : beyond) {
