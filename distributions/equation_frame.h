@@ -17,6 +17,10 @@
 // Jacobian fills it as long as the walk still meets what the pattern
 // registered. SetUpEquations leaves the pattern's count alone; JacPattern
 // writes it once, when it ends normally.
+//
+// Every operation names table group g as host group `m_groupBase` + g, the
+// base the last SetUpEquations read from the host's group counter: a set-up
+// that renumbers the groups renumbers the pattern's groups with them.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +41,6 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
     this->m_groupBase = QX_ModelType::m_stLastGroup;
     this->m_localEqnCount = 0;
     m_setUp.valid = false;
-    m_setUp.groupBase = this->m_groupBase;
     m_setUp.perGroup.assign(static_cast<std::size_t>(Self::kGroups), Allowance{});
     const int start = count;
     SetUpRenderer renderer(*this, this->m_groupBase, count);
@@ -60,7 +63,7 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
     // The host's pattern is gone from here on; a pattern that fails leaves none.
     m_pattern.valid = false;
     if (!m_setUp.valid) return kNothingRegistered;
-    PatternRenderer renderer(*this, *this, m_setUp.groupBase, count, rows, cols);
+    PatternRenderer renderer(*this, *this, this->m_groupBase, count, rows, cols);
     for (int group = 1; group <= Self::kGroups && !renderer.Stopped(); ++group) {
       renderer.Allow(m_setUp.perGroup[Index(group)]);
       self().WalkGroup(group, renderer);
@@ -92,11 +95,9 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
 
  private:
   // What one successful registration holds: per table group, the instances
-  // and pattern entries, and the group base their host groups were numbered
-  // from.
+  // and pattern entries.
   struct Registration {
     bool valid = false;
-    int groupBase = 0;
     std::vector<Allowance> perGroup;
   };
 
@@ -114,7 +115,7 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
     if (!this->ContainsGroup(group)) return static_cast<int>(end);
     Writer writer(values, at);
     for (int g = 1; g <= Self::kGroups; ++g) {
-      const int hostGroup = HostGroup(registered.groupBase, g);
+      const int hostGroup = HostGroup(this->m_groupBase, g);
       if (group != 0 && group != hostGroup) {
         (this->*skip)(hostGroup, writer.Position());
         continue;

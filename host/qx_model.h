@@ -58,7 +58,13 @@ struct TEVEXP_API QX_EquationRegistry {
   std::vector<int> setupGroups;    // per instance (when details are kept)
   std::vector<int> setupNzStart;   // per instance, into setupNz
   std::vector<int> setupNz;        // variable ids
-  // From JacPattern.
+  // The host's group counter when the last SetUpEquations that the host
+  // accepted began: the model's groups are numbered from it.
+  int setupGroupBase = 0;
+  // From JacPattern. The host keeps the pattern by its groups' offsets from
+  // the group base of the set-up it followed (patternGroupBase): a later
+  // set-up from another base renumbers the pattern's groups with the model's.
+  int patternGroupBase = 0;
   std::map<int, int> entriesByGroup;
   int patternEquations = 0;
   std::vector<int> eqnIndex;       // host equation index per instance
@@ -119,6 +125,7 @@ class TEVEXP_API QX_ModelType : public QX_Container {
 
  private:
   void AddToken(const QX_ExprToken& token);
+  int PatternGroup(int group) const;
   QX_EquationRegistry m_registry;
   int m_currentGroup = 0;
   int* m_currentGroupEquations = nullptr;

@@ -95,7 +95,9 @@ int QX_ModelType::SetUpEquations() {
   m_currentGroup = 0;
   m_currentGroupEquations = nullptr;
   const tevexp::HostBaseState& state = Read(*this);
-  return state.setUpFailure ? state.setUpFailure : state.runningCount;
+  if (state.setUpFailure) return state.setUpFailure;
+  m_registry.setupGroupBase = m_stLastGroup;
+  return state.runningCount;
 }
 
 // Room for one more pattern entry at rows. A host that sized no room at all
@@ -108,6 +110,7 @@ static bool PatternRoomAt(const int* rows, const int* cols) {
 int QX_ModelType::JacPattern(int*& rows, int*& cols, QX_EquationType**) {
   // The host's own entries for this model, when a test asks for some.
   const tevexp::HostBaseState& state = Read(*this);
+  m_registry.patternGroupBase = m_registry.setupGroupBase;
   for (int i = 0; i < state.basePatternEntries; ++i) {
     if (!PatternRoomAt(rows, cols)) break;
     *rows++ = -1;
@@ -169,12 +172,19 @@ void QX_ModelType::AddEquation(QX_EquationType* equation, int& count, int group)
   AddEquation(equation ? equation->EquationName() : "", count, group);
 }
 
+// The group under which the pattern holds the entries of host group `group`
+// as the last set-up numbers it.
+int QX_ModelType::PatternGroup(int group) const {
+  const unsigned shift = static_cast<unsigned>(m_registry.patternGroupBase) - static_cast<unsigned>(m_registry.setupGroupBase);
+  return static_cast<int>(static_cast<unsigned>(group) + shift);
+}
+
 int QX_ModelType::ContainsGroup(int group) {
   if (const int answer = Read(*this).containsGroupAnswer; answer >= 0) return answer;
   if (group == 0) return (m_registry.setupEquations > 0 || m_registry.patternEquations > 0) ? 1 : 0;
   auto equations = m_registry.equationsByGroup.find(group);
   if (equations != m_registry.equationsByGroup.end() && equations->second > 0) return 1;
-  auto entries = m_registry.entriesByGroup.find(group);
+  auto entries = m_registry.entriesByGroup.find(PatternGroup(group));
   return (entries != m_registry.entriesByGroup.end() && entries->second > 0) ? 1 : 0;
 }
 
@@ -184,7 +194,7 @@ void QX_ModelType::AddEqnsInGroup(int group, int& position) {
 }
 
 void QX_ModelType::AddNZsandProcsInGroup(int group, int& position) {
-  auto found = m_registry.entriesByGroup.find(group);
+  auto found = m_registry.entriesByGroup.find(PatternGroup(group));
   if (found != m_registry.entriesByGroup.end()) position += found->second;
 }
 

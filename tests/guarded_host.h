@@ -24,9 +24,10 @@ class Host {
  public:
   explicit Host(QX_ModelType& model) : m_model(model) {}
 
-  // Registers the model's equations from a running count of `start`.
-  int SetUpEquations(int start = 3) {
-    QX_ModelType::m_stLastGroup = 0;
+  // Registers the model's equations from a running count of `start`, with the
+  // host's group counter at `groupCounter`.
+  int SetUpEquations(int start = 3, int groupCounter = 0) {
+    QX_ModelType::m_stLastGroup = groupCounter;
     tevexp::HostState(m_model).runningCount = start;
     m_equationStart = start;
     return m_model.SetUpEquations();
