@@ -75,11 +75,8 @@ std::vector<EquationView> Equations(const QX_ModelType& model) {
   return equations;
 }
 
-// Where model m starts in the host's array; a model this problem has not
-// registered is asked at 0, and refuses, having nothing registered.
-static int StartOf(const std::vector<int>& starts, std::size_t m) { return m < starts.size() ? starts[m] : 0; }
-
 int Problem::SetUpEquations() {
+  m_setUp = false;
   QX_ModelType::m_stLastGroup = 0;
   m_equationStart.clear();
   int count = 0;
@@ -89,16 +86,22 @@ int Problem::SetUpEquations() {
     m_equationStart.push_back(count);
     HostState(*model).runningCount = count;
     result = model->SetUpEquations();
-    if (result < 0) return result;
+    if (result < 0) {
+      m_pattern = false;
+      return result;
+    }
     count = result;
     m_nonZeros += model->Registry().setupNonZeros;
   }
   m_equations = count;
   m_residuals.assign(static_cast<std::size_t>(m_equations), 0.0);
+  m_setUp = true;
   return result;
 }
 
 int Problem::JacPattern() {
+  m_pattern = false;
+  if (!m_setUp) return kNotRegistered;
   int room = m_nonZeros;
   for (QX_ModelType* model : m_models) room += HostState(*model).basePatternEntries;
   m_rows.assign(static_cast<std::size_t>(room), -1);
@@ -110,7 +113,7 @@ int Problem::JacPattern() {
   int result = 0;
   for (std::size_t m = 0; m < m_models.size(); ++m) {
     m_patternStart.push_back(static_cast<int>(rows - m_rows.data()));
-    HostState(*m_models[m]).runningCount = StartOf(m_equationStart, m);
+    HostState(*m_models[m]).runningCount = m_equationStart[m];
     result = m_models[m]->JacPattern(rows, cols, nullptr);
     if (result < 0) break;
   }
@@ -119,22 +122,25 @@ int Problem::JacPattern() {
   m_rows.resize(static_cast<std::size_t>(m_entries));
   m_cols.resize(static_cast<std::size_t>(m_entries));
   m_jacobian.assign(static_cast<std::size_t>(m_entries), 0.0);
+  m_pattern = result >= 0;
   return result;
 }
 
 int Problem::Residuals(int group) {
+  if (!m_setUp) return kNotRegistered;
   int result = 0;
   for (std::size_t m = 0; m < m_models.size(); ++m) {
-    result = m_models[m]->Residuals(m_residuals.data(), group, StartOf(m_equationStart, m));
+    result = m_models[m]->Residuals(m_residuals.data(), group, m_equationStart[m]);
     if (result < 0) return result;
   }
   return result;
 }
 
 int Problem::Jacobian(int group) {
+  if (!m_pattern) return kNotRegistered;
   int result = 0;
   for (std::size_t m = 0; m < m_models.size(); ++m) {
-    result = m_models[m]->Jacobian(m_jacobian.data(), group, StartOf(m_patternStart, m));
+    result = m_models[m]->Jacobian(m_jacobian.data(), group, m_patternStart[m]);
     if (result < 0) return result;
   }
   return result;

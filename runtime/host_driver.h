@@ -96,12 +96,21 @@ class TEVEXP_API Problem {
  public:
   Problem() = default;
   explicit Problem(std::vector<QX_ModelType*> models) : m_models(std::move(models)) {}
-  void Add(QX_ModelType* model) { m_models.push_back(model); }
+  void Add(QX_ModelType* model) {
+    m_models.push_back(model);
+    m_setUp = m_pattern = false;
+  }
   const std::vector<QX_ModelType*>& Models() const { return m_models; }
 
-  // Each returns the last model's result, or the first negative one. Asked
-  // before the problem set up (patterned) a model, Residuals (Jacobian) asks
-  // it at position 0 and passes on its answer.
+  // Each returns the last model's result, or the first negative one. The
+  // passes work to the driver's arrays, sized by the last set-up (pattern) of
+  // the whole problem; until a set-up of every model has succeeded, Residuals
+  // refuses with kNotRegistered, asking no model, and until a pattern of
+  // every model has followed it, Jacobian does. A set-up that fails part-way
+  // leaves both refusing, and a pattern that does the Jacobian: the models
+  // before the failure registered anew, past what the arrays were sized for.
+  // A set-up that succeeds keeps the pattern, as the models do.
+  static constexpr int kNotRegistered = -4;
   int SetUpEquations();
   int JacPattern();
   int Residuals(int group = 0);
@@ -129,6 +138,8 @@ class TEVEXP_API Problem {
   std::vector<double> m_jacobian;
   std::vector<int> m_rows;
   std::vector<int> m_cols;
+  bool m_setUp = false;    // the last set-up of every model succeeded
+  bool m_pattern = false;  // ...and a pattern of every model followed it
 };
 
 }  // namespace tevexp

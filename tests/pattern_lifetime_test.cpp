@@ -54,8 +54,8 @@ struct Registered {
 
   // Sets up and patterns the equations, and gives every variable of the
   // pattern a value.
-  void Register() {
-    ASSERT_GT(host.SetUpEquations(), 0);
+  void Register(int groupCounter = 0) {
+    ASSERT_GT(host.SetUpEquations(3, groupCounter), 0);
     ASSERT_GT(host.JacPattern(), 0);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
@@ -122,6 +122,28 @@ TYPED_TEST(PatternLifetime, ASetUpAgainWithNothingChangedKeepsTheJacobianOfThePa
   EXPECT_TRUE(line.host.GuardsIntact());
 }
 
+// The host numbers the groups afresh at every set-up: the Jacobian of the
+// pattern answers to the numbering of the last set-up, as the residuals do,
+// and no longer to the one the pattern was taken under.
+TYPED_TEST(PatternLifetime, ASetUpFromAnotherGroupBaseRenumbersTheJacobiansGroups) {
+  Registered<TypeParam> line;
+  line.Register(100);
+  ASSERT_EQ(line.grid.GroupBase(), 100);
+  const auto before = line.JacobianPasses();
+  const int end = line.host.Position() + line.host.PatternEntries();
+
+  ASSERT_GT(line.host.SetUpEquations(3, 200), 0);
+  ASSERT_EQ(line.grid.GroupBase(), 200);
+  EXPECT_EQ(line.JacobianPasses(), before);
+  for (int group = 1; group <= TypeParam::kGroups; ++group) {
+    SCOPED_TRACE(group);
+    EXPECT_EQ(line.host.Jacobian(100 + group), end);
+    for (double value : line.host.OwnJacobian()) EXPECT_TRUE(guarded::IsUnwritten(value));
+    EXPECT_EQ(line.host.Residuals(200 + group), line.host.Position() + line.host.OwnEquations());
+  }
+  EXPECT_TRUE(line.host.GuardsIntact());
+}
+
 // More or fewer instances than the pattern holds: the set-up registers the
 // new walk and the residuals follow it; the Jacobian of the old pattern
 // refuses it, over every group and over the groups that meet the change, and
@@ -161,17 +183,103 @@ TYPED_TEST(PatternLifetime, APatternThatFailsKeepsTheCountAndLeavesNothingToFill
   EXPECT_TRUE(line.host.GuardsIntact());
 }
 
-// The driver asks the models in every order a host may call it, and passes
-// on their refusal.
-TYPED_TEST(PatternLifetime, TheDriverPassesOnTheRefusalOfAPassBeforeItsRegistration) {
+// The driver refuses a pass before the problem registered what it works to,
+// in every order a host may call it, asking no model.
+TYPED_TEST(PatternLifetime, TheDriverRefusesAPassBeforeItsRegistration) {
   fixture::Distributed<TypeParam> grid(Subject<TypeParam>());
-  EXPECT_EQ(grid.problem.Residuals(), qx::kNothingRegistered);
-  EXPECT_EQ(grid.problem.Jacobian(), qx::kNothingRegistered);
+  constexpr int kRefused = tevexp::Problem::kNotRegistered;
+  EXPECT_EQ(grid.problem.Residuals(), kRefused);
+  EXPECT_EQ(grid.problem.Jacobian(), kRefused);
+  EXPECT_EQ(grid.problem.JacPattern(), kRefused);
   ASSERT_GT(grid.problem.SetUpEquations(), 0);
-  EXPECT_EQ(grid.problem.Jacobian(), qx::kNothingRegistered);
+  EXPECT_EQ(grid.problem.Jacobian(), kRefused);
   ASSERT_GT(grid.problem.JacPattern(), 0);
   EXPECT_EQ(grid.problem.Residuals(), grid.problem.EquationCount());
   EXPECT_EQ(grid.problem.Jacobian(), grid.problem.PatternEntryCount());
+}
+
+// A problem of two lines, as the host holds it: the first model registers
+// anew before the second fails.
+struct TwoLines {
+  static fixture::Distributed<QX_DISTRIBUTION1D>::Setup Line() {
+    return {.axes = {AxisSetup{.method = "CFD4", .sections = 2, .intervals = 4, .order = 2}},
+            .integrals = fixture::Members<QX_DISTRIBUTION1D>::kAllIntegrals};
+  }
+  TwoLines() : first(Line()), second(Line()), problem({first.dist, second.dist}) {}
+
+  void Register() {
+    ASSERT_GT(problem.SetUpEquations(), 0);
+    ASSERT_GT(problem.JacPattern(), 0);
+    ASSERT_EQ(problem.Residuals(), problem.EquationCount());
+    ASSERT_EQ(problem.Jacobian(), problem.PatternEntryCount());
+  }
+  // More equations and entries for a model: its domain grows to six sections.
+  static void Grow(fixture::Distributed<QX_DISTRIBUTION1D>& line) {
+    tevexp::Fix(line.Domain(0).NUMSECTIONS, 6);
+    tevexp::Prepare(line.Domain(0));
+    tevexp::Prepare(*line.dist);
+  }
+  // Every pass refuses, over every group and each group alone, and leaves
+  // the driver's arrays as they were.
+  void ExpectPassesRefused(bool residuals) {
+    const std::vector<double> residualValues = problem.ResidualValues();
+    const std::vector<double> jacobianValues = problem.JacobianValues();
+    for (int group = 0; group <= QX_DISTRIBUTION1D::kGroups; ++group) {
+      const int asked = group == 0 ? 0 : first.GroupBase() + group;
+      if (residuals) {
+        EXPECT_EQ(problem.Residuals(asked), tevexp::Problem::kNotRegistered) << asked;
+      }
+      EXPECT_EQ(problem.Jacobian(asked), tevexp::Problem::kNotRegistered) << asked;
+    }
+    EXPECT_EQ(problem.ResidualValues(), residualValues);
+    EXPECT_EQ(problem.JacobianValues(), jacobianValues);
+  }
+
+  fixture::Distributed<QX_DISTRIBUTION1D> first, second;
+  tevexp::Problem problem;
+};
+
+TEST(DriverAfterAFailure, ASetUpThatFailsPartWayLeavesThePassesRefusingUntilTheProblemRegistersAgain) {
+  {
+    SCOPED_TRACE("the first set-up");
+    TwoLines lines;
+    tevexp::HostState(*lines.second.dist).setUpFailure = -7;
+    EXPECT_EQ(lines.problem.SetUpEquations(), -7);
+    lines.ExpectPassesRefused(true);
+    EXPECT_EQ(lines.problem.JacPattern(), tevexp::Problem::kNotRegistered);
+  }
+  SCOPED_TRACE("a set-up of more equations after a sound one");
+  TwoLines lines;
+  lines.Register();
+  const int equations = lines.problem.EquationCount();
+  TwoLines::Grow(lines.first);
+  tevexp::HostState(*lines.second.dist).setUpFailure = -7;
+  EXPECT_EQ(lines.problem.SetUpEquations(), -7);
+  lines.ExpectPassesRefused(true);
+
+  tevexp::HostState(*lines.second.dist).setUpFailure = 0;
+  ASSERT_GT(lines.problem.SetUpEquations(), equations);
+  EXPECT_EQ(lines.problem.Residuals(), lines.problem.EquationCount());
+  EXPECT_EQ(lines.problem.Jacobian(), tevexp::Problem::kNotRegistered);
+  ASSERT_GT(lines.problem.JacPattern(), 0);
+  EXPECT_EQ(lines.problem.Jacobian(), lines.problem.PatternEntryCount());
+}
+
+TEST(DriverAfterAFailure, APatternThatFailsPartWayLeavesTheJacobianRefusingUntilTheProblemPatternsAgain) {
+  TwoLines lines;
+  lines.Register();
+  // The first model patterns its new walk; the second's walk no longer meets its set-up.
+  TwoLines::Grow(lines.first);
+  ASSERT_GT(lines.problem.SetUpEquations(), 0);
+  TwoLines::Grow(lines.second);
+  EXPECT_EQ(lines.problem.JacPattern(), qx::kWalkMismatch);
+  lines.ExpectPassesRefused(false);
+
+  ASSERT_GT(lines.problem.SetUpEquations(), 0);
+  EXPECT_EQ(lines.problem.Jacobian(), tevexp::Problem::kNotRegistered);
+  ASSERT_GT(lines.problem.JacPattern(), 0);
+  EXPECT_EQ(lines.problem.Residuals(), lines.problem.EquationCount());
+  EXPECT_EQ(lines.problem.Jacobian(), lines.problem.PatternEntryCount());
 }
 
 }  // namespace
