@@ -33,7 +33,9 @@ struct PendingPlace;
 // outgrow both its elements and the grid its container expects to fill many
 // times over keeps only the slots that hold one (SparseSlots, looked up out
 // of line), and is a packed grid again once its elements fill a quarter of
-// its slots.
+// its slots. A vector sized at once for index values taken before any
+// element (a copy's, whose original grew over other shapes) follows the same
+// rule from the start.
 class TEVEXP_API QX_LongPtrVectorOwnsData {
  public:
   QX_LongPtrVectorOwnsData();
@@ -187,6 +189,14 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   void CancelDependenceOnDeclaredSets();
   void DeclareSet(int index, QX_Set& set);
   int FillEmptySlots(const QX_SetValue& values);
+  // Sizes the empty element vector at once to `slots`, for index values taken
+  // before any element: dense where the declared sets expect it to fill them,
+  // sparse where the slots far outnumber them.
+  void SizeEmptySlots(int slots);
+  // Adds a value a one-index container lacks (opening its slot) and sizes a
+  // vector that is still empty; returns the value's position.
+  template <class Value>
+  int TakeIndexValue(QX_SetValue& values, Value value);
 
   QX_LongPtrVectorOwnsData m_elements;
   int m_currentElementOffset = 0;
@@ -195,6 +205,8 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   int m_indexCount;
   [[maybe_unused]] QX_SetValue* m_indexValues;
   qx_detail::PendingPlace PlaceOfNewElement();
+  // The places of the grid of the declared sets; 0 when an index has none.
+  std::int64_t DeclaredPlaces() const;
 
   QX_Set* m_declaredSets[4] = {nullptr, nullptr, nullptr, nullptr};
   std::string m_indexText;

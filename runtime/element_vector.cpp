@@ -112,11 +112,15 @@ void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
   if (s <= 0) return;
   if (m_count == 0) {
     if (m != 0) return;
-    m_slots.assign(static_cast<std::size_t>(s), nullptr);
-    m_grid = Grid{};
-    m_grid.dimensions = 1;
-    m_grid.size[0] = m_grid.room[0] = s;
-    m_grid.Restride();
+    // Slots for index values taken before any element (a copy's, say): as
+    // many slots as the grid the container expects to fill, or sparse.
+    Grid grid;
+    grid.dimensions = 1;
+    grid.size[0] = grid.room[0] = s;
+    grid.Restride();
+    if (DenseCanHold(s, s)) m_slots.assign(static_cast<std::size_t>(s), nullptr);
+    else m_sparse = std::make_unique<qx_detail::SparseSlots>(grid.dimensions, grid.size);
+    m_grid = grid;
     m_count = s;
     MarkGrowth();
     SetSpread(false);
@@ -307,12 +311,14 @@ void QX_LongPtrVectorOwnsData::MakeSparse(const Grid& grid) {
   SetSpread(false);
 }
 
-// A packed grid again.
+// A packed grid again. Its storage is made before the table goes: an
+// allocation that fails (std::bad_alloc) leaves every element where it was.
 void QX_LongPtrVectorOwnsData::MakeDense() {
+  std::vector<QX_Type*> dense(static_cast<std::size_t>(m_count), nullptr);
   const std::vector<std::pair<std::int64_t, QX_Type*>> entries = m_sparse->Entries();
+  for (const auto& [slot, element] : entries) dense[static_cast<std::size_t>(slot)] = element;
+  m_slots.swap(dense);
   m_sparse.reset();
-  m_slots.assign(static_cast<std::size_t>(m_count), nullptr);
-  for (const auto& [slot, element] : entries) m_slots[static_cast<std::size_t>(slot)] = element;
   m_held = static_cast<std::int64_t>(entries.size());
   m_grid = m_grid.Packed();
   m_lookupsSinceGrowth = 0;

@@ -187,10 +187,24 @@ void QX_Matrix::DeclareSet(int index, QX_Set& set) {
   set.AddDependent(this);
 }
 
+std::int64_t QX_Matrix::DeclaredPlaces() const {
+  std::int64_t places = 1;
+  for (int k = 0; k < m_indexCount; ++k) {
+    if (!m_declaredSets[k]) return 0;
+    places = std::min<std::int64_t>(places * m_declaredSets[k]->fv().SetSize(), INT32_MAX);
+  }
+  return places;
+}
+
+void QX_Matrix::SizeEmptySlots(int slots) {
+  m_elements.ExpectPlaces(DeclaredPlaces());
+  m_elements.AddNullEntries(0, 0, slots);
+}
+
 // Creates the element of every empty slot of a one-index container, from the
 // last slot to the first; returns how many it created.
 int QX_Matrix::FillEmptySlots(const QX_SetValue& values) {
-  if (m_elements.Elements() == 0) m_elements.AddNullEntries(0, 0, values.SetSize());
+  if (m_elements.Elements() == 0) SizeEmptySlots(values.SetSize());
   int created = 0;
   for (int slot = m_elements.Elements() - 1; slot >= 0; --slot) {
     if (m_elements.At(slot)) continue;
@@ -204,17 +218,15 @@ int QX_Matrix::FillEmptySlots(const QX_SetValue& values) {
 
 // One-index containers ----------------------------------------------------
 
-// Adds a value the container lacks (opening its slot) and sizes a vector that
-// is still empty; returns the value's position.
 template <class Value>
-static int TakeIndexValue(QX_SetValue& values, QX_LongPtrVectorOwnsData& elements, Value value) {
+int QX_Matrix::TakeIndexValue(QX_SetValue& values, Value value) {
   int position = 0;
-  int slots = elements.Elements();
+  int slots = m_elements.Elements();
   if (!values.SetContains(value, position)) {
     values.SetAddAtOffset(value, position);
-    if (slots != 0) elements.AddNullEntries(position, values.SetSize() - 1, 1);
+    if (slots != 0) m_elements.AddNullEntries(position, values.SetSize() - 1, 1);
   }
-  if (elements.Elements() == 0) elements.AddNullEntries(0, 0, values.SetSize());
+  if (m_elements.Elements() == 0) SizeEmptySlots(values.SetSize());
   return position;
 }
 
@@ -235,7 +247,7 @@ void QX_BASE_I::SetDim(QX_Set& set) {
 }
 
 QX_Type* QX_BASE_I::FindSlow(int index) {
-  m_currentElementOffset = TakeIndexValue(m_indexValues, m_elements, index);
+  m_currentElementOffset = TakeIndexValue(m_indexValues, index);
   if (QX_Type* element = m_elements.At(m_currentElementOffset)) return element;
   AddIndexToString(index, 0);
   return AddElement();
@@ -268,7 +280,7 @@ void QX_BASE_S::SetDim(QX_Set& set) {
 
 QX_Type* QX_BASE_S::Find(const char* index) {
   const char* name = index ? index : "";
-  m_currentElementOffset = TakeIndexValue(m_indexValues, m_elements, name);
+  m_currentElementOffset = TakeIndexValue(m_indexValues, name);
   if (QX_Type* element = m_elements.At(m_currentElementOffset)) return element;
   AddIndexToString(name, 0);
   return AddElement();

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -256,6 +258,48 @@ TEST(Containers, CopiesAndAssignmentsKeepTheIndexValuesAndMakeTheirOwnElements) 
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(assigned.ElementVector().Elements(), 4);
   EXPECT_EQ(assigned.ElementVector().At(1), element);
+}
+
+// A copy takes the index values, not the elements: an original that took
+// 2 048 values along each index for an element per value (edges only) went
+// sparse, and its copy, copied or assigned, keeps as little storage for the
+// same elements, unless its declared sets expect it to fill their grid.
+TEST(Containers, ACopyKeepsTheStorageOfWhatItHoldsNotOfItsIndexValues) {
+  constexpr int kValues = 2048;
+  Probe<QX_BASE_II> original;
+  for (int i = 0; i < kValues; ++i) ASSERT_NE(original.Find(i, 0), nullptr);
+  for (int j = 1; j < kValues; ++j) ASSERT_NE(original.Find(0, j), nullptr);
+  ASSERT_EQ(original.ElementVector().Elements(), kValues * kValues);
+  ASSERT_TRUE(original.ElementVector().Sparse());
+
+  QX_INTEGERSET rows, columns;
+  ASSERT_TRUE(tevexp::SetValue(rows, QX_IntSetValue(0, kValues - 1)));
+  ASSERT_TRUE(tevexp::SetValue(columns, QX_IntSetValue(0, kValues - 1)));
+  for (bool assigned : {false, true}) {
+    for (bool declared : {false, true}) {
+      SCOPED_TRACE(std::string(assigned ? "assigned" : "copied") + (declared ? ", over declared sets" : ""));
+      std::unique_ptr<Probe<QX_BASE_II>> made;
+      if (assigned) {
+        made = std::make_unique<Probe<QX_BASE_II>>();
+        ASSERT_NE(made->Find(-1, -1), nullptr);
+        *made = original;
+      } else {
+        made = std::make_unique<Probe<QX_BASE_II>>(original);
+      }
+      Probe<QX_BASE_II>& copy = *made;
+      if (declared) copy.SetDim(rows, columns);
+      ASSERT_EQ(copy.ElementVector().Elements(), 0);
+      for (int i = 0; i < kValues; ++i) ASSERT_NE(copy.Find(i, 0), nullptr);
+      for (int j = 1; j < kValues; ++j) ASSERT_NE(copy.Find(0, j), nullptr);
+      const QX_LongPtrVectorOwnsData& slots = copy.ElementVector();
+      EXPECT_EQ(slots.Elements(), kValues * kValues);
+      EXPECT_EQ(slots.Sparse(), !declared);
+      if (declared) EXPECT_EQ(slots.StoredSlots(), std::int64_t(kValues) * kValues);
+      else EXPECT_LE(slots.StoredSlots(), 4 * (2 * kValues - 1));
+      EXPECT_EQ(copy.Find(kValues - 1, 0), slots.At((kValues - 1) * kValues));
+      EXPECT_EQ(copy.Find(0, kValues - 1), slots.At(kValues - 1));
+    }
+  }
 }
 
 // The same design over other kinds and numbers of indices: every element is
