@@ -172,7 +172,7 @@ void OverlappingSectionsLaidOut(QX_DOMAIN& domain) {
     tevexp::Fix(Section(domain, s).NODECOUNT, 2'000);
   }
   tevexp::Fix(domain.ENDNODE, 2'000);
-  EXPECT_EQ(tevexp::Prepare(domain), 0);
+  EXPECT_EQ(tevexp::Prepare(domain, 1), 0);
   EXPECT_EQ(domain.INTERIOR.fv().SetSize(), 1'979'999);
 }
 
