@@ -1,12 +1,28 @@
 // Creates an instance of every model and structure type through its factory
 // and prints its container id and declared properties, in order.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "examples/type_catalog.h"
 #include "qxbase/runtime/host_driver.h"
 
-int main() {
+namespace {
+constexpr const char* kUsage =
+    "usage: %s\n"
+    "Creates an instance of every model and structure type the library exports,\n"
+    "through its factory, and prints the factory, the type's container id and\n"
+    "its declared properties in order (name, kind, direction, export, host\n"
+    "port type and description where set). Takes no options.\n";
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+    if (!help) std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[1]);
+    std::fprintf(help ? stdout : stderr, kUsage, argv[0]);
+    return help ? 0 : 2;
+  }
   for (const CatalogEntry& entry : TypeCatalog()) {
     QX_ModelType* instance = entry.factory();
     if (!instance) {

@@ -80,6 +80,12 @@ std::string Label(const Combination& methods) {
   return label;
 }
 
+std::vector<const char*> Codes(const Combination& methods) {
+  std::vector<const char*> codes;
+  for (const Method* m : methods) codes.push_back(m->code);
+  return codes;
+}
+
 bool HasFloor(const Combination& methods) {
   return std::any_of(methods.begin(), methods.end(), [](const Method* m) { return m->floor; });
 }
@@ -95,8 +101,7 @@ double OrderOf(const Combination& methods) {
 // check fails.
 bool Study(const Combination& methods, const Options& options) {
   const std::string label = Label(methods);
-  std::vector<const char*> codes;
-  for (const Method* m : methods) codes.push_back(m->code);
+  const std::vector<const char*> codes = Codes(methods);
   std::vector<GridError> grids;
   for (int level = 0; level < options.levels; ++level) {
     const Solution s = Solve(codes, options.sections, options.intervals << level);
@@ -191,9 +196,10 @@ std::vector<cli::Option> OptionTable(Options& options) {
       {"--sections", "N", "sections of every domain, 1 to 64 (default 2, 2, 1 for one, two, three axes)",
        cli::WholeNumber(options.sections, 1, 64)},
       {"--intervals", "N",
-       "node intervals per section on the coarsest grid, 2 to 100000 (default\n"
-       "16, 8, 8); the layout rounds them up to whole elements of the method",
-       cli::WholeNumber(options.intervals, 2, 100000)},
+       "node intervals per section on the coarsest grid, 2 to 99999 (default\n"
+       "16, 8, 8); the layout rounds them up to whole elements of the method,\n"
+       "and the finest grid may have at most 100000 nodes",
+       cli::WholeNumber(options.intervals, 2, 99999)},
       {"--levels", "N", "grids, each twice as fine as the one before, 1 to 10 (default 4, 3, 2)",
        cli::WholeNumber(options.levels, 1, 10)},
       {"--check", "",
@@ -241,14 +247,27 @@ int main(int argc, char** argv) {
                     table);
     }
   }
-  const double perAxis = double(options.sections) * options.intervals * std::ldexp(1.0, options.levels - 1) + 1;
+  // The finest grid before the layout rounds the intervals up, then as each
+  // study's domains lay it out (only laid out once the first is within reach).
+  const std::string allowed = "; allowed are at most " + std::to_string(static_cast<long long>(kMostNodes)) +
+                              " ((sections x intervals x 2^(levels-1) + 1)^axes, the intervals rounded up to"
+                              " whole elements of the method)";
+  const int finestIntervals = options.intervals << (options.levels - 1);
+  const double perAxis = double(options.sections) * finestIntervals + 1;
   const double finest = std::pow(perAxis, options.axes);
   if (finest > kMostNodes) {
     return Refuse(argv[0],
-                  "the finest grid would have " + std::to_string(static_cast<long long>(finest)) +
-                      " nodes; allowed are at most " + std::to_string(static_cast<long long>(kMostNodes)) +
-                      " ((sections x intervals x 2^(levels-1) + 1)^axes)",
+                  "the finest grid would have " + std::to_string(static_cast<long long>(finest)) + " nodes" + allowed,
                   table);
+  }
+  for (const Combination& methods : options.studies) {
+    const long long nodes = GridNodes(Codes(methods), options.sections, finestIntervals);
+    if (nodes < 0) return Refuse(argv[0], "the finest grid of " + Label(methods) + " cannot be laid out", table);
+    if (nodes > kMostNodes) {
+      return Refuse(argv[0], "the finest grid of " + Label(methods) + " would have " + std::to_string(nodes) +
+                                 " nodes" + allowed,
+                    table);
+    }
   }
   // The host keeps counts only; names and expression lists are not needed here.
   QX_ModelType::s_keepDetails = false;

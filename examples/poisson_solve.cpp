@@ -166,6 +166,16 @@ Solution SolveBox(const std::vector<const char*>& methods, int sections, int int
 
 }  // namespace
 
+long long GridNodes(const std::vector<const char*>& methods, int sections, int intervalsPerSection) {
+  long long nodes = 1;
+  for (const char* method : methods) {
+    const Held<QX_DOMAIN> domain = LaidOutDomain(method, sections, intervalsPerSection);
+    if (!domain) return -1;
+    nodes *= domain->ENDNODE.v() + 1LL;
+  }
+  return nodes;
+}
+
 Solution Solve(const std::vector<const char*>& methods, int sections, int intervalsPerSection) {
   switch (methods.size()) {
     case 1: return SolveLine(methods[0], sections, intervalsPerSection);

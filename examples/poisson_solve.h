@@ -23,6 +23,10 @@ struct Solution {
 // node intervals (rounded up to whole elements of its method).
 Solution Solve(const std::vector<const char*>& methods, int sections, int intervalsPerSection);
 
+// The nodes of that grid as the domains lay it out (each axis's intervals
+// rounded up to whole elements of its method), or -1 when a layout fails.
+long long GridNodes(const std::vector<const char*>& methods, int sections, int intervalsPerSection);
+
 // The exact solution u = exp(x) sin(2y) cos(z) (y and z are 0 on a line and
 // z on a rectangle) and the right-hand side for `axes` axes.
 double Exact(int axes, double x, double y, double z);

@@ -11,7 +11,7 @@ for arg in "$@"; do
     if [ -x "$program" ]; then
       exec "$program" --help
     fi
-    echo "Options: --method CODE[,CODE...] --sections N --intervals N --levels N --check;"
+    echo "Options: --axes N --method CODE[,CODE...] --sections N --intervals N --levels N --check;"
     echo "each is described once the program is built (scripts/main.sh --levels 1 builds it quickly)."
     exit 0
   fi
