@@ -77,7 +77,6 @@ qx_detail::PendingPlace QX_Matrix::PlaceOfNewElement() {
   if (given != (1u << m_indexCount) - 1) return {};
   std::int64_t sizes[4];
   std::int64_t place = 0;
-  std::int64_t places = 1;
   for (int k = 0; k < m_indexCount; ++k) {
     if (!m_declaredSets[k]) return {};
     const qx_detail::IntRuns& members = m_declaredSets[k]->fv().IntegerMembers();
@@ -85,9 +84,8 @@ qx_detail::PendingPlace QX_Matrix::PlaceOfNewElement() {
     if (!members.Find(m_indexGiven[k], position)) return {};
     sizes[k] = members.Size();
     place = place * sizes[k] + position;
-    places = std::min<std::int64_t>(places * sizes[k], INT32_MAX);
   }
-  m_elements.ExpectPlaces(places);
+  m_elements.ExpectPlaces(DeclaredPlaces());
   if (!m_store || !m_store->Fits(m_indexCount, sizes)) {
     // Elements placed for the grid before stay where they are.
     qx_detail::ElementStore::Detach(m_store);

@@ -116,38 +116,33 @@ std::size_t SparseSlots::CellOf(std::uint64_t key) const {
   return ((Mix(key >> kNeighbourBits) << kNeighbourBits) | (key & neighbours)) & (m_table.size() - 1);
 }
 
+std::size_t SparseSlots::Probe(std::uint64_t key) const {
+  std::size_t c = CellOf(key);
+  while (m_table[c].key != key && m_table[c].key != kNoKey) c = (c + 1) & (m_table.size() - 1);
+  return c;
+}
+
 QX_Type* SparseSlots::Find(std::int64_t slot) const {
-  if (m_table.empty()) return nullptr;
-  const std::uint64_t key = KeyOf(slot);
-  for (std::size_t c = CellOf(key);; c = (c + 1) & (m_table.size() - 1)) {
-    if (m_table[c].key == key) return m_table[c].element;
-    if (m_table[c].key == kNoKey) return nullptr;
-  }
+  // An empty cell holds no element.
+  return m_table.empty() ? nullptr : m_table[Probe(KeyOf(slot))].element;
 }
 
 QX_Type*& SparseSlots::Entry(std::int64_t slot) {
   const std::uint64_t key = KeyOf(slot);
   if (!m_table.empty()) {
-    for (std::size_t c = CellOf(key);; c = (c + 1) & (m_table.size() - 1)) {
-      if (m_table[c].key == key) return m_table[c].element;
-      if (m_table[c].key == kNoKey) break;
-    }
+    if (Cell& cell = m_table[Probe(key)]; cell.key == key) return cell.element;
   }
   // At most half the cells in use: probes for missing slots, which a growing
   // grid asks for as often as for present ones, stay short.
   if (2 * (m_used + 1) > m_table.size()) Rehash(std::max<std::size_t>(16, 2 * m_table.size()));
-  std::size_t c = CellOf(key);
-  while (m_table[c].key != kNoKey) c = (c + 1) & (m_table.size() - 1);
-  m_table[c] = Cell{key, nullptr};
-  ++m_used;
-  return m_table[c].element;
+  return Insert(key, nullptr).element;
 }
 
-void SparseSlots::Insert(std::uint64_t key, QX_Type* element) {
-  std::size_t c = CellOf(key);
-  while (m_table[c].key != kNoKey) c = (c + 1) & (m_table.size() - 1);
-  m_table[c] = Cell{key, element};
+SparseSlots::Cell& SparseSlots::Insert(std::uint64_t key, QX_Type* element) {
+  Cell& cell = m_table[Probe(key)];
+  cell = Cell{key, element};
   ++m_used;
+  return cell;
 }
 
 void SparseSlots::Rehash(std::size_t cells) {

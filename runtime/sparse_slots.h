@@ -58,7 +58,10 @@ class SparseSlots {
   void FitWidths();
 
   std::size_t CellOf(std::uint64_t key) const;
-  void Insert(std::uint64_t key, QX_Type* element);
+  // The cell that holds the key, or the empty cell where its probe ends.
+  std::size_t Probe(std::uint64_t key) const;
+  // A key not in the table, into a table with room for it; its cell.
+  Cell& Insert(std::uint64_t key, QX_Type* element);
   void Rehash(std::size_t cells);
 
   int m_dimensions = 0;
