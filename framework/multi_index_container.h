@@ -88,7 +88,7 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
   int NewElements() override {
     std::int64_t slots = 1;
     for (int size : m_sizes) slots *= size;
-    if (m_elements.Elements() == 0 && slots > 0 && slots <= INT32_MAX) SizeEmptySlots(static_cast<int>(slots));
+    if (m_elements.Elements() == 0 && slots > 0 && slots <= INT32_MAX) SizeEmptySlots(m_sizes);
     if (m_elements.Elements() != slots) return 0;  // not one slot per combination
     int created = 0;
     for (std::int64_t slot = slots - 1; slot >= 0; --slot) {
@@ -195,7 +195,7 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
     }
     if (slotsAtEntry == 0) {
       if (stride > INT32_MAX) return nullptr;
-      SizeEmptySlots(static_cast<int>(stride));
+      SizeEmptySlots(m_sizes);
     }
     m_currentElementOffset = static_cast<int>(offset);
     if (QX_Type* element = m_elements.At(offset)) return element;

@@ -60,6 +60,11 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
   // every run; on an empty vector (0, 0, t) makes t empty slots. Refused when
   // the slots would outnumber a 32-bit slot number.
   void AddNullEntries(int p, int m, int s);
+  // On an empty vector: empty slots for every combination of positions of a
+  // grid of these sizes (each at least 1), row-major. A container sizes its
+  // vector over its own indices, so that sparse slots cost what its index
+  // values do, not what their combinations do. Refused like AddNullEntries.
+  void SizeEmpty(int dimensions, const std::int64_t* sizes);
   // Destroys every element and empties the vector.
   void Clear();
 
@@ -84,6 +89,9 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
   void ExpectPlaces(std::int64_t places) { m_placesExpected = places; }
   // Slots the vector keeps storage for: the grid's, or the sparse table's.
   std::int64_t StoredSlots() const;
+  // Bytes of storage the vector holds beside itself: the grid's slots, or the
+  // sparse table with its labels. The elements are not counted.
+  std::int64_t HeldBytes() const;
   bool Sparse() const { return m_sparse != nullptr; }
 
  private:
@@ -189,14 +197,26 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   void CancelDependenceOnDeclaredSets();
   void DeclareSet(int index, QX_Set& set);
   int FillEmptySlots(const QX_SetValue& values);
-  // Sizes the empty element vector at once to `slots`, for index values taken
-  // before any element: dense where the declared sets expect it to fill them,
-  // sparse where the slots far outnumber them.
-  void SizeEmptySlots(int slots);
+  // Sizes the empty element vector at once over index values taken before any
+  // element, `sizes` of them along each index (as many as the container has;
+  // their product at most a 32-bit slot number): dense where the declared
+  // sets expect it to fill them, sparse where the slots far outnumber them.
+  void SizeEmptySlots(const int* sizes);
   // Adds a value a one-index container lacks (opening its slot) and sizes a
   // vector that is still empty; returns the value's position.
   template <class Value>
-  int TakeIndexValue(QX_SetValue& values, Value value);
+  int TakeIndexValue(QX_SetValue& values, Value value) {
+    int position = 0;
+    if (!values.SetContains(value, position)) {
+      values.SetAddAtOffset(value, position);
+      if (m_elements.Elements() != 0) m_elements.AddNullEntries(position, values.SetSize() - 1, 1);
+    }
+    if (m_elements.Elements() == 0) {
+      const int size = values.SetSize();
+      SizeEmptySlots(&size);
+    }
+    return position;
+  }
 
   QX_LongPtrVectorOwnsData m_elements;
   int m_currentElementOffset = 0;

@@ -108,28 +108,44 @@ std::int64_t QX_LongPtrVectorOwnsData::StoredSlots() const {
   return m_sparse ? m_sparse->StoredSlots() : static_cast<std::int64_t>(m_slots.capacity());
 }
 
+std::int64_t QX_LongPtrVectorOwnsData::HeldBytes() const {
+  const auto grid = static_cast<std::int64_t>(m_slots.capacity() * sizeof(QX_Type*));
+  return m_sparse ? grid + m_sparse->HeldBytes() : grid;
+}
+
 void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
   if (s <= 0) return;
   if (m_count == 0) {
-    if (m != 0) return;
-    // Slots for index values taken before any element (a copy's, say): as
-    // many slots as the grid the container expects to fill, or sparse.
-    Grid grid;
-    grid.dimensions = 1;
-    grid.size[0] = grid.room[0] = s;
-    grid.Restride();
-    if (DenseCanHold(s, s)) m_slots.assign(static_cast<std::size_t>(s), nullptr);
-    else m_sparse = std::make_unique<qx_detail::SparseSlots>(grid.dimensions, grid.size);
-    m_grid = grid;
-    m_count = s;
-    MarkGrowth();
-    SetSpread(false);
+    const std::int64_t slots = s;
+    if (m == 0) SizeEmpty(1, &slots);
     return;
   }
   if (m <= 0 || m_count % (std::int64_t(m) * s) != 0) return;  // not a run layout: refuse
   if (m_count + m_count / m > INT32_MAX) return;
   OpenPosition(DimensionFor(m, s), std::clamp(p, 0, m));
   m_lookupsSinceGrowth = 0;
+}
+
+// Slots for index values taken before any element (a copy's, say): as many
+// slots as the grid the container expects to fill, or sparse.
+void QX_LongPtrVectorOwnsData::SizeEmpty(int dimensions, const std::int64_t* sizes) {
+  if (m_count != 0 || dimensions < 1 || dimensions > kMaxDimensions) return;
+  Grid grid;
+  grid.dimensions = dimensions;
+  std::int64_t slots = 1;
+  for (int d = 0; d < dimensions; ++d) {
+    if (sizes[d] < 1) return;
+    slots *= sizes[d];
+    if (slots > INT32_MAX) return;
+    grid.size[d] = grid.room[d] = sizes[d];
+  }
+  grid.Restride();
+  if (DenseCanHold(slots, slots)) m_slots.assign(static_cast<std::size_t>(slots), nullptr);
+  else m_sparse = std::make_unique<qx_detail::SparseSlots>(grid.dimensions, grid.size);
+  m_grid = grid;
+  m_count = slots;
+  MarkGrowth();
+  SetSpread(false);
 }
 
 // The dimension whose positions are runs of s slots and which has m of them.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "qxbase/host/qx_matrix.h"
@@ -110,7 +111,15 @@ QX_Type* QX_Matrix::AddElement() {
   if (!element) return nullptr;
   element->SetName(name.c_str());
   element->SetOwner(this);
-  m_elements[m_currentElementOffset] = element;
+  // Storing it can take storage of the vector's own (a sparse vector going
+  // dense). Without that storage the element is not made: the vector keeps
+  // every element it held, and the new one is released.
+  try {
+    m_elements[m_currentElementOffset] = element;
+  } catch (const std::bad_alloc&) {
+    delete element;
+    return nullptr;
+  }
   return element;
 }
 
@@ -194,15 +203,20 @@ std::int64_t QX_Matrix::DeclaredPlaces() const {
   return places;
 }
 
-void QX_Matrix::SizeEmptySlots(int slots) {
+void QX_Matrix::SizeEmptySlots(const int* sizes) {
+  std::int64_t grid[4];
+  for (int k = 0; k < m_indexCount; ++k) grid[k] = sizes[k];
   m_elements.ExpectPlaces(DeclaredPlaces());
-  m_elements.AddNullEntries(0, 0, slots);
+  m_elements.SizeEmpty(m_indexCount, grid);
 }
 
 // Creates the element of every empty slot of a one-index container, from the
 // last slot to the first; returns how many it created.
 int QX_Matrix::FillEmptySlots(const QX_SetValue& values) {
-  if (m_elements.Elements() == 0) SizeEmptySlots(values.SetSize());
+  if (m_elements.Elements() == 0) {
+    const int size = values.SetSize();
+    SizeEmptySlots(&size);
+  }
   int created = 0;
   for (int slot = m_elements.Elements() - 1; slot >= 0; --slot) {
     if (m_elements.At(slot)) continue;
@@ -215,18 +229,6 @@ int QX_Matrix::FillEmptySlots(const QX_SetValue& values) {
 }
 
 // One-index containers ----------------------------------------------------
-
-template <class Value>
-int QX_Matrix::TakeIndexValue(QX_SetValue& values, Value value) {
-  int position = 0;
-  int slots = m_elements.Elements();
-  if (!values.SetContains(value, position)) {
-    values.SetAddAtOffset(value, position);
-    if (slots != 0) m_elements.AddNullEntries(position, values.SetSize() - 1, 1);
-  }
-  if (m_elements.Elements() == 0) SizeEmptySlots(values.SetSize());
-  return position;
-}
 
 QX_BASE_I::QX_BASE_I() : QX_Matrix(1, &m_indexValues) { m_indexValues.ResetType(QX_SET_INTEGER); }
 QX_BASE_I::QX_BASE_I(const QX_BASE_I& other) : QX_Matrix(other), m_indexValues(other.m_indexValues) {}

@@ -111,6 +111,12 @@ std::vector<std::pair<std::int64_t, QX_Type*>> SparseSlots::Entries() const {
   return entries;
 }
 
+std::int64_t SparseSlots::HeldBytes() const {
+  std::size_t bytes = sizeof(*this) + m_table.capacity() * sizeof(Cell);
+  for (const std::vector<std::uint32_t>& labels : m_labels) bytes += labels.capacity() * sizeof(std::uint32_t);
+  return static_cast<std::int64_t>(bytes);
+}
+
 std::size_t SparseSlots::CellOf(std::uint64_t key) const {
   const std::uint64_t neighbours = (std::uint64_t(1) << kNeighbourBits) - 1;
   return ((Mix(key >> kNeighbourBits) << kNeighbourBits) | (key & neighbours)) & (m_table.size() - 1);

@@ -41,6 +41,8 @@ class SparseSlots {
   std::vector<std::pair<std::int64_t, QX_Type*>> Entries() const;
   // Entries the table has storage for.
   std::int64_t StoredSlots() const { return static_cast<std::int64_t>(m_table.size()); }
+  // Bytes of storage held: the object, the table and the labels.
+  std::int64_t HeldBytes() const;
 
  private:
   struct Cell {

@@ -12,10 +12,12 @@
 
 #include "qxbase/framework/multi_index_container.h"
 #include "qxbase/runtime/host_driver.h"
+#include "tests/failing_allocation.h"
 
 namespace {
 
 using qx::IndexKind;
+
 
 // A container that makes real parameters as its elements and keeps the order
 // it made them in.
@@ -262,15 +264,22 @@ TEST(Containers, CopiesAndAssignmentsKeepTheIndexValuesAndMakeTheirOwnElements) 
 
 // A copy takes the index values, not the elements: an original that took
 // 2 048 values along each index for an element per value (edges only) went
-// sparse, and its copy, copied or assigned, keeps as little storage for the
-// same elements, unless its declared sets expect it to fill their grid.
+// sparse, and its copy, copied or assigned, holds as few bytes for the same
+// elements (in proportion to its elements and index values, not to their
+// 4 194 304 combinations), unless its declared sets expect it to fill their
+// grid.
 TEST(Containers, ACopyKeepsTheStorageOfWhatItHoldsNotOfItsIndexValues) {
   constexpr int kValues = 2048;
+  constexpr std::int64_t kElements = 2 * kValues - 1;
+  // A few tens of bytes per element and per index value: table cells at
+  // least a quarter in use, and a label per value.
+  constexpr std::int64_t kMostBytes = 64 * (kElements + 2 * kValues);
   Probe<QX_BASE_II> original;
   for (int i = 0; i < kValues; ++i) ASSERT_NE(original.Find(i, 0), nullptr);
   for (int j = 1; j < kValues; ++j) ASSERT_NE(original.Find(0, j), nullptr);
   ASSERT_EQ(original.ElementVector().Elements(), kValues * kValues);
   ASSERT_TRUE(original.ElementVector().Sparse());
+  EXPECT_LE(original.ElementVector().HeldBytes(), kMostBytes);
 
   QX_INTEGERSET rows, columns;
   ASSERT_TRUE(tevexp::SetValue(rows, QX_IntSetValue(0, kValues - 1)));
@@ -294,11 +303,59 @@ TEST(Containers, ACopyKeepsTheStorageOfWhatItHoldsNotOfItsIndexValues) {
       const QX_LongPtrVectorOwnsData& slots = copy.ElementVector();
       EXPECT_EQ(slots.Elements(), kValues * kValues);
       EXPECT_EQ(slots.Sparse(), !declared);
-      if (declared) EXPECT_EQ(slots.StoredSlots(), std::int64_t(kValues) * kValues);
-      else EXPECT_LE(slots.StoredSlots(), 4 * (2 * kValues - 1));
+      if (declared) EXPECT_EQ(slots.HeldBytes(), std::int64_t(kValues) * kValues * std::int64_t(sizeof(QX_Type*)));
+      else EXPECT_LE(slots.HeldBytes(), kMostBytes);
       EXPECT_EQ(copy.Find(kValues - 1, 0), slots.At((kValues - 1) * kValues));
       EXPECT_EQ(copy.Find(0, kValues - 1), slots.At(kValues - 1));
     }
+  }
+}
+
+// Going dense, a sparse element vector takes the storage of its packed grid
+// before it lets its table go: when that storage cannot be had, it keeps
+// every element it held, findable, and the element made for the slot is
+// released; once storage is there again, the slot is filled and the vector
+// goes dense.
+TEST(Containers, ASparseVectorThatCannotGoDenseKeepsItsElementsAndReleasesTheNewOne) {
+  constexpr int kValues = 128;
+  constexpr int kSlots = kValues * kValues;
+  Probe<QX_BASE_II> c;
+  std::vector<std::pair<int, int>> made;
+  auto make = [&](int i, int j) {
+    ASSERT_NE(c.Find(i, j), nullptr);
+    made.emplace_back(i, j);
+  };
+  for (int i = 0; i < kValues; ++i) make(i, 0);
+  for (int j = 1; j < kValues; ++j) make(0, j);
+  ASSERT_TRUE(c.ElementVector().Sparse());
+  // A quarter of the slots less one: the next new element makes it dense.
+  const std::size_t lastBeforeDense = kSlots / 4 - 1;
+  for (int i = 1; i < kValues && made.size() < lastBeforeDense; ++i) {
+    for (int j = 1; j < kValues && made.size() < lastBeforeDense; ++j) make(i, j);
+  }
+  ASSERT_TRUE(c.ElementVector().Sparse());
+  std::vector<QX_Type*> elements;
+  for (const auto& [i, j] : made) elements.push_back(c.Find(i, j));
+
+  const int next[2] = {kValues - 1, kValues - 1};
+  const long live = tevexp::LiveAllocations();
+  {
+    testing_heap::FailingAllocation packedGrid(kSlots * sizeof(QX_Type*));
+    EXPECT_EQ(c.Find(next[0], next[1]), nullptr);
+    EXPECT_TRUE(packedGrid.Failed());
+  }
+  EXPECT_EQ(tevexp::LiveAllocations(), live);
+  EXPECT_TRUE(c.ElementVector().Sparse());
+  for (std::size_t e = 0; e < made.size(); ++e) {
+    EXPECT_EQ(c.Find(made[e].first, made[e].second), elements[e]) << made[e].first << "," << made[e].second;
+  }
+
+  QX_Type* element = c.Find(next[0], next[1]);
+  ASSERT_NE(element, nullptr);
+  EXPECT_FALSE(c.ElementVector().Sparse());
+  EXPECT_EQ(c.ElementVector().At(kSlots - 1), element);
+  for (std::size_t e = 0; e < made.size(); ++e) {
+    EXPECT_EQ(c.ElementVector().At(made[e].first * kValues + made[e].second), elements[e]);
   }
 }
 
