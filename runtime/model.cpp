@@ -90,12 +90,14 @@ QX_ModelType& QX_ModelType::operator=(const QX_ModelType& other) {
 
 QX_ModelType::~QX_ModelType() { m_registry.ClearPattern(); }
 
+// A set-up the host refuses leaves the record of the last one it accepted,
+// which the model keeps working to.
 int QX_ModelType::SetUpEquations() {
+  const tevexp::HostBaseState& state = Read(*this);
+  if (state.setUpFailure) return state.setUpFailure;
   m_registry.ClearSetUp();
   m_currentGroup = 0;
   m_currentGroupEquations = nullptr;
-  const tevexp::HostBaseState& state = Read(*this);
-  if (state.setUpFailure) return state.setUpFailure;
   m_registry.setupGroupBase = m_stLastGroup;
   return state.runningCount;
 }
