@@ -8,6 +8,7 @@
 
 #include "qxbase/framework/arrays.h"
 #include "qxbase/framework/declare.h"
+#include "qxbase/framework/detached.h"
 #include "qxbase/host/tevexp.h"
 
 template <class T>
@@ -28,9 +29,10 @@ class QXLIB_API QX_MULTIPORT : public QX_MULTIPORT_BaseType {
   // The port of connection `name`, its name added to the connection names. The
   // array takes the multiport's direction and export marking first, so a port
   // made here is made in an array that already carries them. A null name
-  // names no connection: null, and nothing changes.
+  // names no connection, and the stand-in makes none: null, and nothing
+  // changes.
   QX_PortType* CreateConnectionPort(const char* name, unsigned n) override {
-    if (!name) return nullptr;
+    if (!name || StandsIn()) return nullptr;
     CONNECTION.SetDirection(Direction());
     if (IsToBeExported()) CONNECTION.HostPortType(HostPortType());
     else CONNECTION.UnsetIsToBeExported();
@@ -42,7 +44,9 @@ class QXLIB_API QX_MULTIPORT : public QX_MULTIPORT_BaseType {
 
   // The port of connection `name`, made when missing; the connection names
   // stay as they are.
-  QX_PortType* FindConnectionPort(const char* name) override { return name ? ConnectionPort(name) : nullptr; }
+  QX_PortType* FindConnectionPort(const char* name) override {
+    return name && !StandsIn() ? ConnectionPort(name) : nullptr;
+  }
 
   // The multiport itself and the ports in its array.
   int PortCount(bool) override { return CONNECTION.PortCount(false) + 1; }
@@ -64,6 +68,14 @@ class QXLIB_API QX_MULTIPORT : public QX_MULTIPORT_BaseType {
   QX_ARRAY_S<T, T> CONNECTION;
 
  private:
+  // Whether this is the stand-in of a multiport that could not be made. Every
+  // holder of one shares it, so it makes nothing and changes nothing; a port
+  // asked of it is counted as an object not made.
+  bool StandsIn() const {
+    if (!qx::InsideStandIn(this)) return false;
+    qx::MissingObjects::Note();
+    return true;
+  }
   // The container's own lookup, so that a port that could not be allocated
   // reaches the host as null, not as the array's detached stand-in.
   QX_PortType* ConnectionPort(const char* name) { return static_cast<T*>(CONNECTION.Find(name)); }

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -160,6 +161,28 @@ TYPED_TEST(MultiportType, APortThatCannotBeAllocatedReachesTheHostAsNull) {
   EXPECT_EQ(this->Names() >= "a", 1);  // the name went in before the lookup
   EXPECT_NE(this->multiport.FindConnectionPort("a"), nullptr);
   EXPECT_EQ(this->multiport.PortCount(false), 2);
+}
+
+// Holders whose multiport could not be made share a read-only stand-in: a
+// connection asked of it is refused, and the next holder finds it as it was.
+TYPED_TEST(MultiportType, TheStandInOfAMultiportThatCouldNotBeMadeStaysAsItWas) {
+  QX_Virtual<TypeParam> first, second;
+  tevexp::FailAllocationsAfter(0);
+  TypeParam& firstRead = *first;
+  TypeParam& secondRead = *second;
+  tevexp::ResetAllocationFailure();
+  ASSERT_EQ(&firstRead, &secondRead);
+  auto state = [&] {
+    auto& connections = secondRead.CONNECTION;
+    return std::tuple(secondRead.ConnectionNameSet().v().SetSize(), connections.Direction(),
+                      connections.IsToBeExported(), connections.HostPortType(), connections.ElementVector().Elements());
+  };
+  const auto before = state();
+  EXPECT_EQ(std::get<0>(before), 0);
+  EXPECT_EQ(firstRead.CreateConnectionPort("one", 0), nullptr);
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(secondRead.FindConnectionPort("one"), nullptr);
+  EXPECT_EQ(state(), before);
 }
 
 TYPED_TEST(MultiportType, DumpStructureIsThePortDump) {
