@@ -35,6 +35,17 @@ namespace qx {
 template <class Self, class Base>
 class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
  public:
+  EquationFrame() = default;
+  // An assigned model takes what the frame copies, but is registered with no
+  // host as what it now is: its passes refuse until it is set up (and, for
+  // the Jacobian, patterned) again.
+  EquationFrame& operator=(const EquationFrame& other) {
+    TypeFrame<Self, Base>::operator=(other);
+    m_setUp = Registration{};
+    m_pattern = Registration{};
+    return *this;
+  }
+
   int SetUpEquations() override {
     int count = Base::SetUpEquations();
     if (count < 0) return count;

@@ -73,11 +73,14 @@ struct Registered {
     bool withinSlots = true;
     bool operator==(const Passes&) const = default;
   };
-  Passes JacobianPasses() {
+  Passes JacobianPasses() { return PassesOf(&guarded::Host::Jacobian, &guarded::Host::OwnJacobian); }
+  // The same of residual passes.
+  Passes ResidualPasses() { return PassesOf(&guarded::Host::Residuals, &guarded::Host::OwnResiduals); }
+  Passes PassesOf(int (guarded::Host::*pass)(int), std::vector<double> (guarded::Host::*written)() const) {
     Passes passes;
     for (int group = 0; group <= Model::kGroups; ++group) {
-      passes.results.push_back(host.Jacobian(group == 0 ? 0 : grid.GroupBase() + group));
-      passes.values.push_back(Bits(host.OwnJacobian()));
+      passes.results.push_back((host.*pass)(group == 0 ? 0 : grid.GroupBase() + group));
+      passes.values.push_back(Bits((host.*written)()));
       passes.withinSlots = passes.withinSlots && host.GuardsIntact();
     }
     return passes;
@@ -144,6 +147,23 @@ TYPED_TEST(PatternLifetime, ASetUpFromAnotherGroupBaseRenumbersTheJacobiansGroup
   EXPECT_TRUE(line.host.GuardsIntact());
 }
 
+// A set-up the host refuses (from another group counter) changes nothing the
+// passes work to: each writes, group by group, what it wrote before.
+TYPED_TEST(PatternLifetime, ASetUpTheHostRefusesLeavesTheLastOneItAcceptedInPlace) {
+  Registered<TypeParam> line;
+  line.Register(100);
+  const auto residuals = line.ResidualPasses();
+  const auto jacobian = line.JacobianPasses();
+  EXPECT_TRUE(residuals.withinSlots);
+  for (std::uint64_t bits : residuals.values[0]) EXPECT_NE(bits, guarded::kUnwrittenBits);
+
+  tevexp::HostState(*line.grid.dist).setUpFailure = -7;
+  ASSERT_EQ(line.host.SetUpEquations(3, 200), -7);
+  EXPECT_EQ(line.grid.GroupBase(), 100);
+  EXPECT_EQ(line.ResidualPasses(), residuals);
+  EXPECT_EQ(line.JacobianPasses(), jacobian);
+}
+
 // More or fewer instances than the pattern holds: the set-up registers the
 // new walk and the residuals follow it; the Jacobian of the old pattern
 // refuses it, over every group and over the groups that meet the change, and
@@ -196,6 +216,55 @@ TYPED_TEST(PatternLifetime, TheDriverRefusesAPassBeforeItsRegistration) {
   ASSERT_GT(grid.problem.JacPattern(), 0);
   EXPECT_EQ(grid.problem.Residuals(), grid.problem.EquationCount());
   EXPECT_EQ(grid.problem.Jacobian(), grid.problem.PatternEntryCount());
+}
+
+// BFD1 on one section along every axis: fewer equations and entries than
+// the subject has.
+template <class Model>
+typename fixture::Distributed<Model>::Setup Smaller() {
+  typename fixture::Distributed<Model>::Setup setup{.integrals = fixture::Members<Model>::kAllIntegrals};
+  for (AxisSetup& axis : setup.axes) axis = AxisSetup{.method = "BFD1", .sections = 1, .intervals = 4, .order = 2};
+  return setup;
+}
+
+// A model set up and patterned in one problem, then assigned one set up in
+// another (the smaller the larger, and the other way round), is registered
+// as neither: its passes refuse, writing nothing, until its problem sets it
+// up and patterns it again; then it answers for what it now is.
+TYPED_TEST(PatternLifetime, AnAssignedModelAnswersOnlyOnceItIsSetUpAgain) {
+  for (bool smallerTakesLarger : {true, false}) {
+    SCOPED_TRACE(smallerTakesLarger ? "the smaller assigned the larger" : "the larger assigned the smaller");
+    fixture::Distributed<TypeParam> smaller(Smaller<TypeParam>()), larger(Subject<TypeParam>());
+    fixture::Distributed<TypeParam>& target = smallerTakesLarger ? smaller : larger;
+    fixture::Distributed<TypeParam>& source = smallerTakesLarger ? larger : smaller;
+    for (auto* grid : {&target, &source}) {
+      ASSERT_GT(grid->problem.SetUpEquations(), 0);
+      ASSERT_GT(grid->problem.JacPattern(), 0);
+    }
+    ASSERT_LT(smaller.problem.EquationCount(), larger.problem.EquationCount());
+    ASSERT_EQ(target.problem.Residuals(), target.problem.EquationCount());
+    ASSERT_EQ(target.problem.Jacobian(), target.problem.PatternEntryCount());
+    const std::vector<double> residuals = target.problem.ResidualValues();
+    const std::vector<double> jacobian = target.problem.JacobianValues();
+
+    *target.dist = *source.dist;
+    for (int group = 0; group <= TypeParam::kGroups; ++group) {
+      const int asked = group == 0 ? 0 : target.GroupBase() + group;
+      EXPECT_EQ(target.problem.Residuals(asked), qx::kNothingRegistered) << asked;
+      EXPECT_EQ(target.problem.Jacobian(asked), qx::kNothingRegistered) << asked;
+    }
+    EXPECT_EQ(target.problem.ResidualValues(), residuals);
+    EXPECT_EQ(target.problem.JacobianValues(), jacobian);
+
+    ASSERT_GT(target.problem.SetUpEquations(), 0);
+    EXPECT_EQ(target.problem.Residuals(), target.problem.EquationCount());
+    EXPECT_EQ(target.problem.Jacobian(), qx::kNothingRegistered);
+    ASSERT_GT(target.problem.JacPattern(), 0);
+    EXPECT_EQ(target.problem.Jacobian(), target.problem.PatternEntryCount());
+    // It walks what it took: the source's domains, orders and integrals.
+    EXPECT_EQ(target.problem.EquationCount(), source.problem.EquationCount());
+    EXPECT_EQ(target.problem.PatternEntryCount(), source.problem.PatternEntryCount());
+  }
 }
 
 // A problem of two lines, as the host holds it: the first model registers
