@@ -12,6 +12,16 @@
 #include <qxbase/host/tevexp.h>
 #include <qxbase/runtime/host_driver.h>
 
+// The runtime's storage and host state, and the distributions' equation
+// tables, are the libraries' own: none of them is installed.
+#if __has_include(<qxbase/runtime/allocation.h>) || __has_include(<qxbase/runtime/base_state.h>) ||  \
+    __has_include(<qxbase/runtime/element_store.h>) || __has_include(<qxbase/runtime/sparse_slots.h>) || \
+    __has_include(<qxbase/distributions/dist1d/table.h>) ||                                           \
+    __has_include(<qxbase/distributions/dist2d/table.h>) ||                                           \
+    __has_include(<qxbase/distributions/dist3d/table.h>)
+#error "a header internal to the libraries is installed"
+#endif
+
 namespace {
 
 int failures = 0;
