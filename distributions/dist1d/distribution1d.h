@@ -23,8 +23,6 @@ class QXLIB_API QX_DISTRIBUTION1D : public qx::EquationFrame<QX_DISTRIBUTION1D, 
 
   // The equation table: 11 groups, walked by the four equation operations.
   static constexpr int kGroups = 11;
-  template <class Renderer>
-  void WalkGroup(int group, Renderer& renderer);
 
   QX_External<QX_DOMAIN> XDOMAIN;
   QX_Virtual<QX_ARRAY_I<QX_REALVARIABLE, QX_REALVARIABLE>> VALUE;
@@ -46,6 +44,13 @@ class QXLIB_API QX_DISTRIBUTION1D : public qx::EquationFrame<QX_DISTRIBUTION1D, 
   void DimensionArrays();
   void IndexSetStatements(qx::Statements& statements);
   void Assignments(qx::Statements& statements);
+
+ private:
+  // Walks one group of the table. The library instantiates it for the four
+  // renderers of the equation frame, its one caller.
+  friend class qx::EquationFrame<QX_DISTRIBUTION1D, QX_ModelTypeEx>;
+  template <class Renderer>
+  void WalkGroup(int group, Renderer& renderer);
 };
 
 extern template class QX_External<QX_DISTRIBUTION1D>;

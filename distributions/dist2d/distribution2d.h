@@ -25,8 +25,6 @@ class QXLIB_API QX_DISTRIBUTION2D : public qx::EquationFrame<QX_DISTRIBUTION2D, 
 
   // The equation table: 23 groups, walked by the four equation operations.
   static constexpr int kGroups = 23;
-  template <class Renderer>
-  void WalkGroup(int group, Renderer& renderer);
 
   QX_External<QX_DOMAIN> XDOMAIN;
   QX_External<QX_DOMAIN> YDOMAIN;
@@ -68,6 +66,13 @@ class QXLIB_API QX_DISTRIBUTION2D : public qx::EquationFrame<QX_DISTRIBUTION2D, 
   void DimensionArrays();
   void IndexSetStatements(qx::Statements& statements);
   void Assignments(qx::Statements& statements);
+
+ private:
+  // Walks one group of the table. The library instantiates it for the four
+  // renderers of the equation frame, its one caller.
+  friend class qx::EquationFrame<QX_DISTRIBUTION2D, QX_ModelTypeEx>;
+  template <class Renderer>
+  void WalkGroup(int group, Renderer& renderer);
 };
 
 extern template class QX_External<QX_DISTRIBUTION2D>;

@@ -27,8 +27,6 @@ class QXLIB_API QX_DISTRIBUTION3D : public qx::EquationFrame<QX_DISTRIBUTION3D, 
 
   // The equation table: 37 groups, walked by the four equation operations.
   static constexpr int kGroups = 37;
-  template <class Renderer>
-  void WalkGroup(int group, Renderer& renderer);
 
   // Members in declaration order; Construct declares each array's index sets
   // before the array itself.
@@ -106,6 +104,13 @@ class QXLIB_API QX_DISTRIBUTION3D : public qx::EquationFrame<QX_DISTRIBUTION3D, 
   void DimensionArrays();
   void IndexSetStatements(qx::Statements& statements);
   void Assignments(qx::Statements& statements);
+
+ private:
+  // Walks one group of the table. The library instantiates it for the four
+  // renderers of the equation frame, its one caller.
+  friend class qx::EquationFrame<QX_DISTRIBUTION3D, QX_ModelTypeEx>;
+  template <class Renderer>
+  void WalkGroup(int group, Renderer& renderer);
 };
 
 extern template class QX_External<QX_DISTRIBUTION3D>;

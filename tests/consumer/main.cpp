@@ -6,13 +6,39 @@
 #include <string>
 
 #include <qxbase/distributions/dist1d/distribution1d.h>
+#include <qxbase/distributions/dist2d/distribution2d.h>
+#include <qxbase/distributions/dist3d/distribution3d.h>
 #include <qxbase/domains/length_domain.h>
 #include <qxbase/host/tevexp.h>
 #include <qxbase/runtime/host_driver.h>
 
+// The runtime's storage and host state, and the distributions' equation
+// tables, are the libraries' own: none of them is installed.
+#if __has_include(<qxbase/runtime/allocation.h>) || __has_include(<qxbase/runtime/base_state.h>) ||  \
+    __has_include(<qxbase/runtime/element_store.h>) || __has_include(<qxbase/runtime/sparse_slots.h>) || \
+    __has_include(<qxbase/distributions/dist1d/table.h>) ||                                           \
+    __has_include(<qxbase/distributions/dist2d/table.h>) ||                                           \
+    __has_include(<qxbase/distributions/dist3d/table.h>)
+#error "a header internal to the libraries is installed"
+#endif
+
 namespace {
 
 int failures = 0;
+
+// A distribution's table walks are made in the library for its four renderers
+// alone: only the equation frame calls them, and a user cannot, with a
+// renderer of its own or any other.
+struct OwnRenderer {};
+template <class Model>
+constexpr bool kWalkable = requires(Model& model, OwnRenderer& renderer) { model.WalkGroup(1, renderer); };
+struct OpenWalk {
+  template <class Renderer>
+  void WalkGroup(int group, Renderer& renderer);
+};
+static_assert(kWalkable<OpenWalk>, "the check sees a walk that is open to callers");
+static_assert(!kWalkable<QX_DISTRIBUTION1D> && !kWalkable<QX_DISTRIBUTION2D> && !kWalkable<QX_DISTRIBUTION3D>,
+              "a distribution's table walk is open to callers");
 
 void Expect(bool holds, const char* what) {
   if (holds) return;
