@@ -13,12 +13,15 @@
 #include <qxbase/runtime/host_driver.h>
 
 // The runtime's storage and host state, and the distributions' equation
-// tables, are the libraries' own: none of them is installed.
+// tables with their walker and stencils, are the libraries' own: none of
+// them is installed.
 #if __has_include(<qxbase/runtime/allocation.h>) || __has_include(<qxbase/runtime/base_state.h>) ||  \
     __has_include(<qxbase/runtime/element_store.h>) || __has_include(<qxbase/runtime/sparse_slots.h>) || \
     __has_include(<qxbase/distributions/dist1d/table.h>) ||                                           \
     __has_include(<qxbase/distributions/dist2d/table.h>) ||                                           \
-    __has_include(<qxbase/distributions/dist3d/table.h>)
+    __has_include(<qxbase/distributions/dist3d/table.h>) ||                                           \
+    __has_include(<qxbase/distributions/walker.h>) || __has_include(<qxbase/distributions/methods.h>) ||  \
+    __has_include(<qxbase/distributions/stencils.h>)
 #error "a header internal to the libraries is installed"
 #endif
 
@@ -39,6 +42,18 @@ struct OpenWalk {
 static_assert(kWalkable<OpenWalk>, "the check sees a walk that is open to callers");
 static_assert(!kWalkable<QX_DISTRIBUTION1D> && !kWalkable<QX_DISTRIBUTION2D> && !kWalkable<QX_DISTRIBUTION3D>,
               "a distribution's table walk is open to callers");
+
+// A container of a user's own on the host's one-index base, which takes its
+// index values through the base.
+class Numbered : public QX_BASE_I {
+ public:
+  Numbered() { m_values.ResetType(QX_SET_INTEGER); }
+  QX_Type* NewElement() override { return nullptr; }
+  int Take(int value) { return TakeIndexValue(m_values, value); }
+
+ private:
+  QX_SetValue m_values;
+};
 
 void Expect(bool holds, const char* what) {
   if (holds) return;
@@ -69,6 +84,10 @@ int main() {
   tevexp::Problem problem({u});
   Expect(problem.SetUpEquations() > 0, "the distribution registers equations");
   Expect(problem.JacPattern() >= 0, "the distribution gives its pattern");
+
+  Numbered numbered;
+  Expect(numbered.Take(7) == 0 && numbered.Take(7) == 0 && numbered.ElementVector().Elements() == 1,
+         "a container of its own takes an index value once, with its slot");
 
   // The runtime loads procedure modules from its own folder.
   const std::string module = QX_ProcedureType::ModuleDirectory() + "/libTarnwick.so";
