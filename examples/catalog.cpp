@@ -9,17 +9,21 @@
 
 namespace {
 constexpr const char* kUsage =
-    "usage: %s\n"
+    "usage: %s [--help]\n"
     "Creates an instance of every model and structure type the library exports,\n"
     "through its factory, and prints the factory, the type's container id and\n"
     "its declared properties in order (name, kind, direction, export, host\n"
-    "port type and description where set). Takes no options.\n";
+    "port type and description where set). Takes no other argument than\n"
+    "--help (or -h), which prints this.\n";
+
+bool IsHelp(const char* argument) { return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0; }
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
-    if (!help) std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[1]);
+    // --help alone prints the usage; any other argument, or one after it, is refused.
+    const bool help = argc == 2 && IsHelp(argv[1]);
+    if (!help) std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[IsHelp(argv[1]) ? 2 : 1]);
     std::fprintf(help ? stdout : stderr, kUsage, argv[0]);
     return help ? 0 : 2;
   }
