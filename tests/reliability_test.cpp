@@ -161,19 +161,21 @@ void OverlappingSections(QX_DOMAIN& domain) {
   EXPECT_EQ(tevexp::Prepare(domain), qx::kBeyondLayoutLimits);
 }
 
-// 990 sections all over the same 2 000 intervals, which the layout takes: of
+// 10 sections all over the same 1 000 intervals, which the layout takes: of
 // first derivatives only, it builds INTERIOR from what the sections ask for
-// (1 979 999 members), not from the 2 001 nodes of the domain.
+// (9 999 members), not from the 1 001 nodes of the domain. Few enough that
+// the grid stays well within a layout's nodes with the other axes' 5 nodes
+// each (10 001 times 25 at most), so only the sections' measure refuses them.
 void OverlappingSectionsLaidOut(QX_DOMAIN& domain) {
   tevexp::Fix(domain.HIGHESTORDERDERIVATIVE, 1);
-  tevexp::Fix(domain.NUMSECTIONS, 990);
-  for (int s = 1; s <= 990; ++s) {
+  tevexp::Fix(domain.NUMSECTIONS, 10);
+  for (int s = 1; s <= 10; ++s) {
     tevexp::Fix(Section(domain, s).BASE, 0);
-    tevexp::Fix(Section(domain, s).NODECOUNT, 2'000);
+    tevexp::Fix(Section(domain, s).NODECOUNT, 1'000);
   }
-  tevexp::Fix(domain.ENDNODE, 2'000);
+  tevexp::Fix(domain.ENDNODE, 1'000);
   EXPECT_EQ(tevexp::Prepare(domain, 1), 0);
-  EXPECT_EQ(domain.INTERIOR.fv().SetSize(), 1'979'999);
+  EXPECT_EQ(domain.INTERIOR.fv().SetSize(), 9'999);
 }
 
 // 1 000 sections of no interval on one node, as a layout gives them: every
