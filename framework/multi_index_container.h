@@ -88,7 +88,7 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
   int NewElements() override {
     std::int64_t slots = 1;
     for (int size : m_sizes) slots *= size;
-    if (m_elements.Elements() == 0 && slots > 0 && slots <= INT32_MAX) SizeEmptySlots(m_sizes);
+    if (m_elements.Elements() == 0) SizeEmptySlots(m_sizes);
     if (m_elements.Elements() != slots) return 0;  // not one slot per combination
     int created = 0;
     for (std::int64_t slot = slots - 1; slot >= 0; --slot) {

@@ -198,9 +198,10 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   void DeclareSet(int index, QX_Set& set);
   int FillEmptySlots(const QX_SetValue& values);
   // Sizes the empty element vector at once over index values taken before any
-  // element, `sizes` of them along each index (as many as the container has;
-  // their product at most a 32-bit slot number): dense where the declared
-  // sets expect it to fill them, sparse where the slots far outnumber them.
+  // element, `sizes` of them along each index (as many as the container has):
+  // dense where the declared sets expect it to fill them, sparse where the
+  // slots far outnumber them. Refused, as SizeEmpty is, for an index with no
+  // value or more slots than a 32-bit slot number.
   void SizeEmptySlots(const int* sizes);
   // Adds a value a one-index container lacks (opening its slot) and sizes a
   // vector that is still empty; returns the value's position.
