@@ -21,9 +21,15 @@
 // Every operation names table group g as host group `m_groupBase` + g, the
 // base the last SetUpEquations read from the host's group counter: a set-up
 // that renumbers the groups renumbers the pattern's groups with them.
+//
+// Where the standard heap runs out (std::bad_alloc) part-way, the operation
+// fails as it does where an object cannot be made: a negative result, and a
+// set-up or pattern that registers nothing. The model stays usable: the next
+// set-up that gets its storage registers anew.
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "qxbase/distributions/renderers.h"
@@ -47,6 +53,49 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
   }
 
   int SetUpEquations() override {
+    try {
+      return SetUp();
+    } catch (const std::bad_alloc&) {
+      m_setUp.valid = false;
+      return kObjectsMissing;
+    }
+  }
+
+  int JacPattern(int*& rows, int*& cols, QX_EquationType** types) override {
+    try {
+      return Pattern(rows, cols, types);
+    } catch (const std::bad_alloc&) {
+      m_pattern.valid = false;
+      return kObjectsMissing;
+    }
+  }
+
+  int Residuals(double* values, int group, int position) override {
+    try {
+      const int at = Base::Residuals(values, group, position);
+      if (at < 0) return at;
+      if (!m_setUp.valid) return kNothingRegistered;
+      return Write<ResidualRenderer>(values, group, at, this->m_localEqnCount, m_setUp, &Allowance::equations,
+                                     &QX_ModelType::AddEqnsInGroup);
+    } catch (const std::bad_alloc&) {
+      return kObjectsMissing;
+    }
+  }
+
+  int Jacobian(double* values, int group, int position) override {
+    try {
+      const int at = Base::Jacobian(values, group, position);
+      if (at < 0) return at;
+      if (!m_pattern.valid) return kNothingRegistered;
+      return Write<JacobianRenderer>(values, group, at, this->m_localNonZeroCount, m_pattern, &Allowance::entries,
+                                     &QX_ModelType::AddNZsandProcsInGroup);
+    } catch (const std::bad_alloc&) {
+      return kObjectsMissing;
+    }
+  }
+
+ private:
+  int SetUp() {
     int count = Base::SetUpEquations();
     if (count < 0) return count;
     this->m_groupBase = QX_ModelType::m_stLastGroup;
@@ -67,7 +116,7 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
     return this->SetLocalEqnCount(count);
   }
 
-  int JacPattern(int*& rows, int*& cols, QX_EquationType** types) override {
+  int Pattern(int*& rows, int*& cols, QX_EquationType** types) {
     this->ResetExpressions();
     int count = Base::JacPattern(rows, cols, types);
     const int* start = rows;
@@ -88,23 +137,6 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
     return count;
   }
 
-  int Residuals(double* values, int group, int position) override {
-    const int at = Base::Residuals(values, group, position);
-    if (at < 0) return at;
-    if (!m_setUp.valid) return kNothingRegistered;
-    return Write<ResidualRenderer>(values, group, at, this->m_localEqnCount, m_setUp, &Allowance::equations,
-                                   &QX_ModelType::AddEqnsInGroup);
-  }
-
-  int Jacobian(double* values, int group, int position) override {
-    const int at = Base::Jacobian(values, group, position);
-    if (at < 0) return at;
-    if (!m_pattern.valid) return kNothingRegistered;
-    return Write<JacobianRenderer>(values, group, at, this->m_localNonZeroCount, m_pattern, &Allowance::entries,
-                                   &QX_ModelType::AddNZsandProcsInGroup);
-  }
-
- private:
   // What one successful registration holds: per table group, the instances
   // and pattern entries.
   struct Registration {

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     // --help alone prints the usage; any other argument, or one after it, is refused.
     const bool help = argc == 2 && IsHelp(argv[1]);
-    if (!help) std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[IsHelp(argv[1]) ? 2 : 1]);
+    if (!help && IsHelp(argv[1])) std::fprintf(stderr, "%s: %s takes no argument after it: %s\n", argv[0], argv[1], argv[2]);
+    else if (!help) std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[1]);
     std::fprintf(help ? stdout : stderr, kUsage, argv[0]);
     return help ? 0 : 2;
   }

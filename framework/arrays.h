@@ -3,8 +3,9 @@
 // gives typed access to them; the state is the container's. The special
 // members are written out so that explicit instantiations export them.
 //
-// An array that is a stand-in, or part of one, makes no element and is not
-// dimensioned: a stand-in is shared by every object that could not be made.
+// An array that is a stand-in, or part of one, makes no element, takes no new
+// index value, is not dimensioned and is not assigned: a stand-in is shared by
+// every object that could not be made, and every holder finds it as it was.
 #pragma once
 
 #include "qxbase/framework/detached.h"
@@ -31,7 +32,7 @@ class QXLIB_API QX_ARRAY_I : public QX_BASE_I {
   QX_ARRAY_I(const QX_ARRAY_I& other) : QX_BASE_I(other) {}
   ~QX_ARRAY_I() override {}
   QX_ARRAY_I& operator=(const QX_ARRAY_I& other) {
-    QX_BASE_I::operator=(other);
+    if (!qx::InsideStandIn(this)) QX_BASE_I::operator=(other);
     return *this;
   }
   QX_ARRAY_I& operator*() { return *this; }
@@ -40,6 +41,7 @@ class QXLIB_API QX_ARRAY_I : public QX_BASE_I {
     if (!qx::InsideStandIn(this)) QX_BASE_I::SetDim(set);
   }
   QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
+  bool TakesNewIndexValues() override { return !qx::InsideStandIn(this); }
   [[gnu::always_inline]] T& operator()(int i) { return qx::ElementOrStandIn<T>(Find(i)); }
 };
 
@@ -50,7 +52,7 @@ class QXLIB_API QX_ARRAY_S : public QX_BASE_S {
   QX_ARRAY_S(const QX_ARRAY_S& other) : QX_BASE_S(other) {}
   ~QX_ARRAY_S() override {}
   QX_ARRAY_S& operator=(const QX_ARRAY_S& other) {
-    QX_BASE_S::operator=(other);
+    if (!qx::InsideStandIn(this)) QX_BASE_S::operator=(other);
     return *this;
   }
   QX_ARRAY_S& operator*() { return *this; }
@@ -59,6 +61,7 @@ class QXLIB_API QX_ARRAY_S : public QX_BASE_S {
     if (!qx::InsideStandIn(this)) QX_BASE_S::SetDim(set);
   }
   QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
+  bool TakesNewIndexValues() override { return !qx::InsideStandIn(this); }
   T& operator()(const char* name) { return qx::ElementOrStandIn<T>(Find(name)); }
 };
 
@@ -69,7 +72,7 @@ class QXLIB_API QX_ARRAY_II : public QX_BASE_II {
   QX_ARRAY_II(const QX_ARRAY_II& other) : QX_BASE_II(other) {}
   ~QX_ARRAY_II() override {}
   QX_ARRAY_II& operator=(const QX_ARRAY_II& other) {
-    QX_BASE_II::operator=(other);
+    if (!qx::InsideStandIn(this)) QX_BASE_II::operator=(other);
     return *this;
   }
   QX_ARRAY_II& operator*() { return *this; }
@@ -79,6 +82,7 @@ class QXLIB_API QX_ARRAY_II : public QX_BASE_II {
     if (!qx::InsideStandIn(this)) QX_BASE_II::SetDim(sets...);
   }
   QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
+  bool TakesNewIndexValues() override { return !qx::InsideStandIn(this); }
   [[gnu::always_inline]] T& operator()(int i, int j) { return qx::ElementOrStandIn<T>(Find(i, j)); }
 };
 
@@ -89,7 +93,7 @@ class QXLIB_API QX_ARRAY_III : public QX_BASE_III {
   QX_ARRAY_III(const QX_ARRAY_III& other) : QX_BASE_III(other) {}
   ~QX_ARRAY_III() override {}
   QX_ARRAY_III& operator=(const QX_ARRAY_III& other) {
-    QX_BASE_III::operator=(other);
+    if (!qx::InsideStandIn(this)) QX_BASE_III::operator=(other);
     return *this;
   }
   QX_ARRAY_III& operator*() { return *this; }
@@ -99,6 +103,7 @@ class QXLIB_API QX_ARRAY_III : public QX_BASE_III {
     if (!qx::InsideStandIn(this)) QX_BASE_III::SetDim(sets...);
   }
   QX_Type* NewElement() override { return qx::MakeInstanceFor<T>(this); }
+  bool TakesNewIndexValues() override { return !qx::InsideStandIn(this); }
   [[gnu::always_inline]] T& operator()(int i, int j, int k) { return qx::ElementOrStandIn<T>(Find(i, j, k)); }
 };
 

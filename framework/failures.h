@@ -8,7 +8,8 @@ namespace qx {
 // than were registered (the values it reads changed since), or the host
 // refused a write.
 constexpr int kWalkMismatch = -1;
-// An object could not be made during the operation: it met a stand-in.
+// An object could not be made during the operation (it met a stand-in), or
+// the standard heap had no storage for it.
 constexpr int kObjectsMissing = -2;
 // A layout, or a loop of an equation walk, beyond the limits a domain lays out.
 constexpr int kBeyondLayoutLimits = -3;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "qxbase/host/tevexp.h"
 
@@ -45,10 +46,18 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
     CountIndexValues();
   }
   ~QX_BASE_N() override {}
+  // Where the standard heap runs out part-way, std::bad_alloc reaches the
+  // caller with the container holding no element and the index values it
+  // copied so far, in step with its sizes.
   QX_BASE_N& operator=(const QX_BASE_N& other) {
     if (this == &other) return *this;
     QX_Matrix::operator=(other);
-    for (int k = 0; k < kIndices; ++k) m_indexValues[k] = other.m_indexValues[k];
+    try {
+      for (int k = 0; k < kIndices; ++k) m_indexValues[k] = other.m_indexValues[k];
+    } catch (...) {
+      CountIndexValues();
+      throw;
+    }
     CountIndexValues();
     return *this;
   }
@@ -84,27 +93,32 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
     BuildIndexStringArgs(args);
   }
 
-  // Creates every element whose slot is empty, from the last slot to the first.
+  // Creates every element whose slot is empty, from the last slot to the
+  // first. Where the standard heap runs out, the slots left stay empty.
   int NewElements() override {
     std::int64_t slots = 1;
     for (int size : m_sizes) slots *= size;
-    if (m_elements.Elements() == 0) SizeEmptySlots(m_sizes);
+    if (m_elements.Elements() == 0) SizeEmptySlots(kIndices, m_sizes);
     if (m_elements.Elements() != slots) return 0;  // not one slot per combination
     int created = 0;
-    for (std::int64_t slot = slots - 1; slot >= 0; --slot) {
-      if (m_elements.At(slot)) continue;
-      m_currentElementOffset = static_cast<int>(slot);
-      IndexArg args[kIndices];
-      std::int64_t rest = slot;
-      for (int k = kIndices - 1; k >= 0; --k) {
-        const int size = m_sizes[k];
-        const int position = static_cast<int>(rest % size);
-        rest /= size;
-        args[k] = kKinds[k] == IndexKind::Integer ? MakeIndexArg(m_indexValues[k].Integer(position))
-                                                   : MakeIndexArg(m_indexValues[k].String(position));
+    try {
+      for (std::int64_t slot = slots - 1; slot >= 0; --slot) {
+        if (m_elements.At(slot)) continue;
+        m_currentElementOffset = static_cast<int>(slot);
+        IndexArg args[kIndices];
+        std::int64_t rest = slot;
+        for (int k = kIndices - 1; k >= 0; --k) {
+          const int size = m_sizes[k];
+          const int position = static_cast<int>(rest % size);
+          rest /= size;
+          args[k] = kKinds[k] == IndexKind::Integer ? MakeIndexArg(m_indexValues[k].Integer(position))
+                                                     : MakeIndexArg(m_indexValues[k].String(position));
+        }
+        BuildIndexStringArgs(args);
+        if (AddElement()) ++created;
       }
-      BuildIndexStringArgs(args);
-      if (AddElement()) ++created;
+    } catch (const std::bad_alloc&) {
+      // The slots not reached stay empty.
     }
     return created;
   }
@@ -169,38 +183,50 @@ class QXLIB_API QX_BASE_N : public QX_Matrix {
     else m_indexValues[k].SetAddAtOffset(value.text, position);
     m_sizes[k] = m_indexValues[k].SetSize();
   }
+  // Takes out a value just inserted; allocates nothing.
+  void Remove(int k, const IndexArg& value) {
+    if (kKinds[k] == IndexKind::Integer) m_indexValues[k].SetRemove(value.integer);
+    else m_indexValues[k].SetRemove(value.text);
+    m_sizes[k] = m_indexValues[k].SetSize();
+  }
 
   [[gnu::noinline]] QX_Type* FindOrMake(typename IndexTraits<Kinds>::Arg... values) {
     const IndexArg args[kIndices] = {MakeIndexArg(values)...};
     return FindArgs(args);
   }
 
+  // Each index that lacks its value takes it and opens its slots, or, where
+  // that cannot be done, gives it back: the index values and the slots stay
+  // in step whatever fails. Where the standard heap runs out, null; the
+  // values taken by the indices before stay, with their slots.
   QX_Type* FindArgs(const IndexArg* values) {
-    const int slotsAtEntry = m_elements.Elements();
-    std::int64_t stride = 1;
-    std::int64_t offset = 0;
-    for (int k = kIndices - 1; k >= 0; --k) {
-      int position = 0;
-      if (!Contains(k, values[k], position)) {
-        // Slot numbers are 32-bit: a value that would need more slots is not taken.
-        if (slotsAtEntry != 0 && SlotsWithOneMore(k) > INT32_MAX) return nullptr;
-        Insert(k, values[k], position);
-        if (slotsAtEntry != 0) {
-          if (stride > INT32_MAX) return nullptr;
-          m_elements.AddNullEntries(position, m_sizes[k] - 1, static_cast<int>(stride));
+    try {
+      const int slotsAtEntry = m_elements.Elements();
+      std::int64_t stride = 1;
+      std::int64_t offset = 0;
+      for (int k = kIndices - 1; k >= 0; --k) {
+        int position = 0;
+        if (!Contains(k, values[k], position)) {
+          if (!TakesNewIndexValues()) return nullptr;
+          // Slot numbers are 32-bit: a value that would need more slots is not taken.
+          if (slotsAtEntry != 0 && SlotsWithOneMore(k) > INT32_MAX) return nullptr;
+          Insert(k, values[k], position);
+          if (slotsAtEntry != 0 && !m_elements.AddNullEntries(position, m_sizes[k] - 1, static_cast<int>(stride))) {
+            Remove(k, values[k]);
+            return nullptr;
+          }
         }
+        offset += position * stride;
+        stride *= m_sizes[k];
       }
-      offset += position * stride;
-      stride *= m_sizes[k];
+      if (slotsAtEntry == 0 && !SizeEmptySlots(kIndices, m_sizes)) return nullptr;
+      m_currentElementOffset = static_cast<int>(offset);
+      if (QX_Type* element = m_elements.At(offset)) return element;
+      BuildIndexStringArgs(values);
+      return AddElement();
+    } catch (const std::bad_alloc&) {
+      return nullptr;
     }
-    if (slotsAtEntry == 0) {
-      if (stride > INT32_MAX) return nullptr;
-      SizeEmptySlots(m_sizes);
-    }
-    m_currentElementOffset = static_cast<int>(offset);
-    if (QX_Type* element = m_elements.At(offset)) return element;
-    BuildIndexStringArgs(values);
-    return AddElement();
   }
 
   void BuildIndexStringArgs(const IndexArg* values) {

@@ -19,7 +19,9 @@ class QXLIB_API QX_MULTIPORT : public QX_MULTIPORT_BaseType {
     CONNECTION.SetDim(ConnectionNameSet());
   }
   QX_MULTIPORT(const QX_MULTIPORT&) = delete;
+  // The stand-in is not assigned: every holder finds it as it was.
   QX_MULTIPORT& operator=(const QX_MULTIPORT& other) {
+    if (qx::InsideStandIn(this)) return *this;
     QX_MULTIPORT_BaseType::operator=(other);
     CONNECTION = other.CONNECTION;
     return *this;

@@ -57,15 +57,16 @@ class TEVEXP_API QX_LongPtrVectorOwnsData {
     return AtOther(slot);
   }
   // Taking the vector as runs of m*s slots, inserts s empty slots at p*s within
-  // every run; on an empty vector (0, 0, t) makes t empty slots. Refused when
-  // the slots would outnumber a 32-bit slot number.
-  void AddNullEntries(int p, int m, int s);
+  // every run; on an empty vector (0, 0, t) makes t empty slots. Returns
+  // whether it did: refused, with the slots as they were, when the slots
+  // would outnumber a 32-bit slot number or their storage cannot be had.
+  bool AddNullEntries(int p, int m, int s);
   // On an empty vector: empty slots for every combination of positions of a
   // grid of these sizes (each at least 1), row-major. A container sizes its
   // vector over its own indices, so that sparse slots cost what its index
   // values do, not what their combinations do. Refused like AddNullEntries.
-  void SizeEmpty(int dimensions, const std::int64_t* sizes);
-  // Destroys every element and empties the vector.
+  bool SizeEmpty(int dimensions, const std::int64_t* sizes);
+  // Destroys every element and empties the vector; allocates nothing.
   void Clear();
 
   // Calls visit(element) for the elements in slot order until it returns
@@ -171,6 +172,11 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   virtual QX_Type* NewElement() = 0;
   virtual int NewElements() = 0;
   virtual void CreateMissingArrayElement(const char* text) = 0;
+  // Whether a lookup may add an index value the container lacks. Asked only
+  // for a value that is new, so that finding one costs nothing more. A
+  // container that takes none finds what it holds and answers null for the
+  // rest, as when an element cannot be made.
+  virtual bool TakesNewIndexValues() { return true; }
 
   // Host side.
   int IndexCount() const { return m_indexCount; }
@@ -182,12 +188,15 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   int CurrentElementOffset() const { return m_currentElementOffset; }
 
  protected:
+  // Position 0 starts the index text afresh, whatever a lookup that failed
+  // part-way left of it.
   void AddIndexToString(int value, int position);
   void AddIndexToString(const char* value, int position);
   // Makes the element through NewElement, names it with the index text and
   // stores it at the current element offset. Elements whose integer index
   // values all lie in the declared sets are made side by side, in the order of
-  // their places in the grid of those sets.
+  // their places in the grid of those sets. Null when the element cannot be
+  // made, or named and stored (std::bad_alloc): nothing is then left of it.
   QX_Type* AddElement();
   // Reads one index value ending at the delimiter and moves past it; false when
   // the text does not parse. A string value longer than 127 characters is
@@ -196,25 +205,37 @@ class TEVEXP_API QX_Matrix : public QX_Type {
   static bool ReadIndex(const char*& cursor, char* buffer, char delimiter);
   void CancelDependenceOnDeclaredSets();
   void DeclareSet(int index, QX_Set& set);
+  // Creates the element of every empty slot of a one-index container; 0 on
+  // a container of more indices.
   int FillEmptySlots(const QX_SetValue& values);
   // Sizes the empty element vector at once over index values taken before any
-  // element, `sizes` of them along each index (as many as the container has):
-  // dense where the declared sets expect it to fill them, sparse where the
-  // slots far outnumber them. Refused, as SizeEmpty is, for an index with no
-  // value or more slots than a 32-bit slot number.
-  void SizeEmptySlots(const int* sizes);
+  // element, `sizes` of them along each of `indices` indices: dense where the
+  // declared sets expect it to fill them, sparse where the slots far
+  // outnumber them. Returns whether it did: refused for sizes of another
+  // number of indices than the container has, and as SizeEmpty refuses.
+  bool SizeEmptySlots(int indices, const int* sizes);
   // Adds a value a one-index container lacks (opening its slot) and sizes a
-  // vector that is still empty; returns the value's position.
+  // vector that is still empty; returns the value's position. -1, with the
+  // container as it was, when the container has more indices, takes no new
+  // value, or the slot cannot be opened. The value is added first and taken
+  // out again when its slot cannot be opened; that takes no storage. When
+  // the value itself cannot be stored, std::bad_alloc reaches the caller,
+  // the container as it was.
   template <class Value>
   int TakeIndexValue(QX_SetValue& values, Value value) {
+    if (IndexCount() != 1) return -1;
     int position = 0;
     if (!values.SetContains(value, position)) {
+      if (!TakesNewIndexValues()) return -1;
       values.SetAddAtOffset(value, position);
-      if (m_elements.Elements() != 0) m_elements.AddNullEntries(position, values.SetSize() - 1, 1);
+      if (m_elements.Elements() != 0 && !m_elements.AddNullEntries(position, values.SetSize() - 1, 1)) {
+        values.SetRemove(value);
+        return -1;
+      }
     }
     if (m_elements.Elements() == 0) {
       const int size = values.SetSize();
-      SizeEmptySlots(&size);
+      if (!SizeEmptySlots(1, &size)) return -1;
     }
     return position;
   }

@@ -57,6 +57,9 @@ class TEVEXP_API IntRuns {
   }
   int MemberAt(std::int64_t position) const;
   void Insert(int x);
+  // Takes x out. A member just inserted is taken out without allocating: the
+  // storage the insertion made is still there.
+  void Erase(int x);
   void AddRange(int lo, int hi);
   void Clear();
   void UniteWith(const IntRuns& other);
@@ -79,7 +82,8 @@ class TEVEXP_API IntRuns {
   Run* m_runs = m_inline;  // the heap's runs when there are, the inline ones otherwise
   int m_count = 0;
   int m_capacity = kInline;
-  // Members before run r, for the first m_prefixValid runs.
+  // Members before run r, for the first m_prefixValid runs. Runs on the heap
+  // keep room for it, so that a lookup allocates nothing.
   mutable std::vector<std::int64_t> m_prefix;
   mutable int m_prefixValid = 0;
   // The run of the last lookup among several runs (checked against the runs
@@ -112,6 +116,9 @@ class TEVEXP_API SUValue {
   // said it goes.
   void SetAddAtOffset(int value, int position);
   void SetAddAtOffset(const char* value, int position);
+  // Takes a value out again; one just added goes without allocating.
+  void SetRemove(int value);
+  void SetRemove(const char* value);
   int SetSize() const;
   void SetClear();
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <new>
 
 #include "qxbase/runtime/allocation.h"
 
@@ -40,12 +41,15 @@ constexpr std::size_t kMaxBytes = std::size_t(1) << 34;
 constexpr std::size_t kMapFrom = std::size_t(1) << 18;
 constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
-// Stores holding storage, by the address where it starts.
-std::map<const char*, ElementStore*>& Stores() {
-  // Never destroyed: elements that outlive static destruction still give
-  // their storage back.
-  static auto* stores = new std::map<const char*, ElementStore*>;
-  return *stores;
+// Stores holding storage, by the address where it starts: made with the
+// first store's storage, so that giving storage back (in operator delete,
+// which may not throw) never has to make it. Never destroyed: elements that
+// outlive static destruction still give their storage back.
+using StoreMap = std::map<const char*, ElementStore*>;
+StoreMap* g_stores = nullptr;
+StoreMap& StoresToAddTo() {
+  if (!g_stores) g_stores = new StoreMap;
+  return *g_stores;
 }
 
 }  // namespace
@@ -69,7 +73,8 @@ ElementStore* ElementStore::Make(int indices, const std::int64_t* sizes) {
     places *= sizes[k];
     if (places > kMaxPlaces) return nullptr;
   }
-  auto* store = new ElementStore;
+  auto* store = new (std::nothrow) ElementStore;
+  if (!store) return nullptr;
   store->m_indices = indices;
   for (int k = 0; k < indices; ++k) store->m_sizes[k] = sizes[k];
   store->m_places = places;
@@ -84,7 +89,7 @@ void ElementStore::Detach(ElementStore* store) {
 
 ElementStore::~ElementStore() {
   if (!m_storage) return;
-  Stores().erase(m_storage);
+  g_stores->erase(m_storage);
   QX_UNPOISON(m_storage, m_bytes);
   if (m_mapped) munmap(m_storage, m_bytes);
   else std::free(m_storage);
@@ -98,36 +103,48 @@ bool ElementStore::Fits(int indices, const std::int64_t* sizes) const {
   return true;
 }
 
-// Storage for every place of the grid, at `slot` bytes a place.
-bool ElementStore::Reserve(std::size_t slot) {
-  if (static_cast<std::size_t>(m_places) > kMaxBytes / slot) return false;
+// Storage for every place of the grid, at `slot` bytes a place, with its
+// record of places taken and its entry among the stores; all or nothing.
+bool ElementStore::Reserve(std::size_t slot) noexcept {
   const std::size_t bytes = static_cast<std::size_t>(m_places) * slot;
-  if (bytes >= kMapFrom) {
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapped == MAP_FAILED) return false;
-    m_storage = static_cast<char*>(mapped);
-    m_mapped = true;
+  const bool mapped = bytes >= kMapFrom;
+  char* storage;
+  if (mapped) {
+    void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (map == MAP_FAILED) return false;
+    storage = static_cast<char*>(map);
   } else {
-    m_storage = static_cast<char*>(std::aligned_alloc(kAlignment, bytes));
-    if (!m_storage) return false;
+    storage = static_cast<char*>(std::aligned_alloc(kAlignment, bytes));
+    if (!storage) return false;
   }
+  try {
+    m_taken.assign(static_cast<std::size_t>((m_places + 63) / 64), 0);
+    StoresToAddTo().emplace(storage, this);
+  } catch (const std::bad_alloc&) {
+    std::vector<std::uint64_t>().swap(m_taken);
+    if (mapped) munmap(storage, bytes);
+    else std::free(storage);
+    return false;
+  }
+  m_storage = storage;
+  m_mapped = mapped;
   m_bytes = bytes;
   m_slot = slot;
-  m_taken.assign(static_cast<std::size_t>((m_places + 63) / 64), 0);
-  Stores()[m_storage] = this;
   QX_POISON(m_storage, m_bytes);
   return true;
 }
 
-bool ElementStore::CanPlace(std::int64_t place, std::size_t size) {
-  if (place < 0 || place >= m_places || size == 0) return false;
+ElementStore::Placement ElementStore::PlaceFor(std::int64_t place, std::size_t size) noexcept {
+  if (place < 0 || place >= m_places || size == 0) return Placement::kElsewhere;
   const std::size_t slot = (size + kAlignment - 1) / kAlignment * kAlignment;
   if (!m_storage) {
-    if (!Reserve(slot)) return false;
+    if (static_cast<std::size_t>(m_places) > kMaxBytes / slot) return Placement::kElsewhere;
+    if (!Reserve(slot)) return Placement::kNowhere;
   } else if (slot != m_slot) {
-    return false;
+    return Placement::kElsewhere;
   }
-  return (m_taken[static_cast<std::size_t>(place / 64)] >> (place % 64) & 1) == 0;
+  const bool free = (m_taken[static_cast<std::size_t>(place / 64)] >> (place % 64) & 1) == 0;
+  return free ? Placement::kHere : Placement::kElsewhere;
 }
 
 void* ElementStore::Place(std::int64_t place) {
@@ -149,8 +166,8 @@ void ElementStore::Free(std::int64_t place) {
 }
 
 bool ElementStore::GiveBack(void* storage) {
-  auto& stores = Stores();
-  if (!storage || stores.empty()) return false;
+  if (!storage || !g_stores || g_stores->empty()) return false;
+  const StoreMap& stores = *g_stores;
   const char* address = static_cast<const char*>(storage);
   auto after = stores.upper_bound(address);
   if (after == stores.begin()) return false;

@@ -30,16 +30,21 @@ class ElementStore {
 
   // Whether the store is for a grid of these sizes.
   bool Fits(int indices, const std::int64_t* sizes) const;
-  // Whether an object of `size` bytes can be placed at `place`: the place is
-  // in the grid and free, and the object is the size of those placed before.
-  bool CanPlace(std::int64_t place, std::size_t size);
-  // The storage at a place that CanPlace allowed.
+  // Where an object of `size` bytes for `place` goes: the store, when the
+  // place is in the grid and free and the object is the size of those placed
+  // before; nowhere, when the store's storage cannot be had; elsewhere (the
+  // heap) otherwise. Allocates nothing but the store's storage, and throws
+  // nothing: it runs inside an allocation function that may not.
+  enum class Placement { kHere, kNowhere, kElsewhere };
+  Placement PlaceFor(std::int64_t place, std::size_t size) noexcept;
+  // The storage at a place that PlaceFor gave to the store.
   void* Place(std::int64_t place);
 
  private:
   ElementStore() = default;
   ~ElementStore();
-  bool Reserve(std::size_t slot);
+  // Storage for every place; false when it cannot be had.
+  bool Reserve(std::size_t slot) noexcept;
   void Free(std::int64_t place);
 
   int m_indices = 0;

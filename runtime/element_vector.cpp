@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "qxbase/host/qx_matrix.h"
@@ -85,6 +86,7 @@ class GridCursor {
 QX_LongPtrVectorOwnsData::QX_LongPtrVectorOwnsData() = default;
 QX_LongPtrVectorOwnsData::~QX_LongPtrVectorOwnsData() { Clear(); }
 
+// Allocates nothing: it runs in destructors.
 void QX_LongPtrVectorOwnsData::Clear() {
   for (QX_Type*& element : m_slots) {
     delete element;
@@ -92,7 +94,7 @@ void QX_LongPtrVectorOwnsData::Clear() {
   }
   m_slots.clear();
   if (m_sparse) {
-    for (const auto& [slot, element] : m_sparse->Entries()) delete element;
+    m_sparse->VisitElements([](QX_Type* element) { delete element; });
     m_sparse.reset();
   }
   m_grid = Grid{};
@@ -113,39 +115,50 @@ std::int64_t QX_LongPtrVectorOwnsData::HeldBytes() const {
   return m_sparse ? grid + m_sparse->HeldBytes() : grid;
 }
 
-void QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
-  if (s <= 0) return;
+bool QX_LongPtrVectorOwnsData::AddNullEntries(int p, int m, int s) {
+  if (s <= 0) return false;
   if (m_count == 0) {
     const std::int64_t slots = s;
-    if (m == 0) SizeEmpty(1, &slots);
-    return;
+    return m == 0 && SizeEmpty(1, &slots);
   }
-  if (m <= 0 || m_count % (std::int64_t(m) * s) != 0) return;  // not a run layout: refuse
-  if (m_count + m_count / m > INT32_MAX) return;
-  OpenPosition(DimensionFor(m, s), std::clamp(p, 0, m));
+  if (m <= 0 || m_count % (std::int64_t(m) * s) != 0) return false;  // not a run layout: refuse
+  if (m_count + m_count / m > INT32_MAX) return false;
+  // Each step either completes or leaves the same slots in the same order
+  // (a reshaped or sparse grid of them): a failure opens nothing.
+  try {
+    OpenPosition(DimensionFor(m, s), std::clamp(p, 0, m));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   m_lookupsSinceGrowth = 0;
+  return true;
 }
 
 // Slots for index values taken before any element (a copy's, say): as many
 // slots as the grid the container expects to fill, or sparse.
-void QX_LongPtrVectorOwnsData::SizeEmpty(int dimensions, const std::int64_t* sizes) {
-  if (m_count != 0 || dimensions < 1 || dimensions > kMaxDimensions) return;
+bool QX_LongPtrVectorOwnsData::SizeEmpty(int dimensions, const std::int64_t* sizes) {
+  if (m_count != 0 || dimensions < 1 || dimensions > kMaxDimensions) return false;
   Grid grid;
   grid.dimensions = dimensions;
   std::int64_t slots = 1;
   for (int d = 0; d < dimensions; ++d) {
-    if (sizes[d] < 1) return;
+    if (sizes[d] < 1) return false;
     slots *= sizes[d];
-    if (slots > INT32_MAX) return;
+    if (slots > INT32_MAX) return false;
     grid.size[d] = grid.room[d] = sizes[d];
   }
   grid.Restride();
-  if (DenseCanHold(slots, slots)) m_slots.assign(static_cast<std::size_t>(slots), nullptr);
-  else m_sparse = std::make_unique<qx_detail::SparseSlots>(grid.dimensions, grid.size);
+  try {
+    if (DenseCanHold(slots, slots)) m_slots.assign(static_cast<std::size_t>(slots), nullptr);
+    else m_sparse = std::make_unique<qx_detail::SparseSlots>(grid.dimensions, grid.size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   m_grid = grid;
   m_count = slots;
   MarkGrowth();
   SetSpread(false);
+  return true;
 }
 
 // The dimension whose positions are runs of s slots and which has m of them.
@@ -286,8 +299,13 @@ QX_Type* QX_LongPtrVectorOwnsData::AtOther(std::int64_t slot) const {
   if (slot < 0 || slot >= m_count) return nullptr;
   if (m_sparse) return m_sparse->Find(slot);
   if (++m_lookupsSinceGrowth > m_count) {
-    Pack();
-    return m_slots[static_cast<std::size_t>(slot)];
+    // Without storage to pack into, the grid stays spread until the next try.
+    try {
+      Pack();
+      return m_slots[static_cast<std::size_t>(slot)];
+    } catch (const std::bad_alloc&) {
+      m_lookupsSinceGrowth = 0;
+    }
   }
   return m_slots[static_cast<std::size_t>(Spread(slot))];
 }
@@ -310,16 +328,19 @@ void QX_LongPtrVectorOwnsData::MarkGrowth() const {
 
 // The slots sparse from now on, over `grid`: the grid in use, or one that
 // numbers the same slots with other dimensions.
+// The table is filled before the grid goes: an allocation that fails
+// (std::bad_alloc) leaves the grid as it was.
 void QX_LongPtrVectorOwnsData::MakeSparse(const Grid& grid) {
   auto sparse = std::make_unique<qx_detail::SparseSlots>(grid.dimensions, grid.size, m_held);
   GridCursor<Grid, kMaxDimensions> from(m_grid, m_grid.dimensions);
-  m_held = 0;
+  std::int64_t held = 0;
   for (std::int64_t slot = 0; slot < m_count; ++slot, from.Next()) {
     if (QX_Type* element = m_slots[static_cast<std::size_t>(from.At())]) {
       sparse->Entry(slot) = element;
-      ++m_held;
+      ++held;
     }
   }
+  m_held = held;
   std::vector<QX_Type*>().swap(m_slots);
   m_sparse = std::move(sparse);
   m_grid = grid.Packed();

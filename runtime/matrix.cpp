@@ -54,6 +54,10 @@ QX_PortType* QX_Matrix::GetPort(int& counter, bool flag) {
 }
 
 void QX_Matrix::AddIndexToString(int value, int position) {
+  if (position == 0) {
+    m_indexText.clear();
+    m_indexGivenMask = 0;
+  }
   if (position >= 0 && position < 4) {
     m_indexGiven[position] = value;
     m_indexGivenMask |= 1u << position;
@@ -63,6 +67,10 @@ void QX_Matrix::AddIndexToString(int value, int position) {
 }
 
 void QX_Matrix::AddIndexToString(const char* value, int position) {
+  if (position == 0) {
+    m_indexText.clear();
+    m_indexGivenMask = 0;
+  }
   m_indexText += position == 0 ? "(" : ",";
   m_indexText += '"';
   m_indexText += value ? value : "";
@@ -97,7 +105,6 @@ qx_detail::PendingPlace QX_Matrix::PlaceOfNewElement() {
 }
 
 QX_Type* QX_Matrix::AddElement() {
-  m_indexText += ")";
   std::string name;
   name.swap(m_indexText);
   const qx_detail::PendingPlace place = PlaceOfNewElement();
@@ -105,18 +112,22 @@ QX_Type* QX_Matrix::AddElement() {
   if (QX_Type* existing = m_elements.At(m_currentElementOffset)) return existing;
   qx_detail::PendingPlace& next = qx_detail::NextPlace();
   const qx_detail::PendingPlace outer = next;
-  next = place;
-  QX_Type* element = NewElement();
-  next = outer;
-  if (!element) return nullptr;
-  element->SetName(name.c_str());
-  element->SetOwner(this);
-  // Storing it can take storage of the vector's own (a sparse vector going
-  // dense). Without that storage the element is not made: the vector keeps
-  // every element it held, and the new one is released.
+  QX_Type* element = nullptr;
+  // Making the element, naming it and storing it (a sparse vector may go
+  // dense) can each need storage of the standard heap. Without it the element
+  // is not made: the vector keeps every element it held, and one made
+  // already is released.
   try {
+    name += ")";
+    next = place;
+    element = NewElement();
+    next = outer;
+    if (!element) return nullptr;
+    element->SetName(name.c_str());
+    element->SetOwner(this);
     m_elements[m_currentElementOffset] = element;
   } catch (const std::bad_alloc&) {
+    next = outer;
     delete element;
     return nullptr;
   }
@@ -203,27 +214,33 @@ std::int64_t QX_Matrix::DeclaredPlaces() const {
   return places;
 }
 
-void QX_Matrix::SizeEmptySlots(const int* sizes) {
+bool QX_Matrix::SizeEmptySlots(int indices, const int* sizes) {
+  if (indices != m_indexCount) return false;
   std::int64_t grid[4];
   for (int k = 0; k < m_indexCount; ++k) grid[k] = sizes[k];
   m_elements.ExpectPlaces(DeclaredPlaces());
-  m_elements.SizeEmpty(m_indexCount, grid);
+  return m_elements.SizeEmpty(m_indexCount, grid);
 }
 
 // Creates the element of every empty slot of a one-index container, from the
-// last slot to the first; returns how many it created.
+// last slot to the first; returns how many it created. Where the standard
+// heap runs out, the slots left stay empty.
 int QX_Matrix::FillEmptySlots(const QX_SetValue& values) {
+  if (m_indexCount != 1) return 0;
   if (m_elements.Elements() == 0) {
     const int size = values.SetSize();
-    SizeEmptySlots(&size);
+    if (!SizeEmptySlots(1, &size)) return 0;
   }
   int created = 0;
-  for (int slot = m_elements.Elements() - 1; slot >= 0; --slot) {
-    if (m_elements.At(slot)) continue;
-    m_currentElementOffset = slot;
-    if (values.Type() == QX_SET_STRING) AddIndexToString(values.String(slot), 0);
-    else AddIndexToString(values.Integer(slot), 0);
-    if (AddElement()) ++created;
+  try {
+    for (int slot = m_elements.Elements() - 1; slot >= 0; --slot) {
+      if (m_elements.At(slot)) continue;
+      m_currentElementOffset = slot;
+      if (values.Type() == QX_SET_STRING) AddIndexToString(values.String(slot), 0);
+      else AddIndexToString(values.Integer(slot), 0);
+      if (AddElement()) ++created;
+    }
+  } catch (const std::bad_alloc&) {
   }
   return created;
 }
@@ -246,11 +263,19 @@ void QX_BASE_I::SetDim(QX_Set& set) {
   DeclareSet(0, set);
 }
 
+// A value new to the index, or an element to make. Where the standard heap
+// runs out, null, with the container as it was.
 QX_Type* QX_BASE_I::FindSlow(int index) {
-  m_currentElementOffset = TakeIndexValue(m_indexValues, index);
-  if (QX_Type* element = m_elements.At(m_currentElementOffset)) return element;
-  AddIndexToString(index, 0);
-  return AddElement();
+  try {
+    const int position = TakeIndexValue(m_indexValues, index);
+    if (position < 0) return nullptr;
+    m_currentElementOffset = position;
+    if (QX_Type* element = m_elements.At(position)) return element;
+    AddIndexToString(index, 0);
+    return AddElement();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 int QX_BASE_I::NewElements() { return FillEmptySlots(m_indexValues); }
@@ -280,10 +305,16 @@ void QX_BASE_S::SetDim(QX_Set& set) {
 
 QX_Type* QX_BASE_S::Find(const char* index) {
   const char* name = index ? index : "";
-  m_currentElementOffset = TakeIndexValue(m_indexValues, name);
-  if (QX_Type* element = m_elements.At(m_currentElementOffset)) return element;
-  AddIndexToString(name, 0);
-  return AddElement();
+  try {
+    const int position = TakeIndexValue(m_indexValues, name);
+    if (position < 0) return nullptr;
+    m_currentElementOffset = position;
+    if (QX_Type* element = m_elements.At(position)) return element;
+    AddIndexToString(name, 0);
+    return AddElement();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 int QX_BASE_S::NewElements() { return FillEmptySlots(m_indexValues); }

@@ -18,13 +18,19 @@ unsigned long QX_PtrVectorObject::Release() {
 }
 
 // An array making an element names its place first (element_store.h): the
-// element object, the first one allocated after that, goes there.
+// element object, the first one allocated after that, goes there. A store
+// whose storage cannot be had answers as the allocator does when it has none.
 void* QX_PtrVectorObject::operator new(std::size_t size) noexcept {
   qx_detail::PendingPlace& next = qx_detail::NextPlace();
   if (qx_detail::ElementStore* store = next.store) {
     next.store = nullptr;
-    if (store->CanPlace(next.place, size)) {
-      return tevexp::allocation::Allowed() ? store->Place(next.place) : nullptr;
+    switch (store->PlaceFor(next.place, size)) {
+      case qx_detail::ElementStore::Placement::kHere:
+        return tevexp::allocation::Allowed() ? store->Place(next.place) : nullptr;
+      case qx_detail::ElementStore::Placement::kNowhere:
+        return nullptr;
+      case qx_detail::ElementStore::Placement::kElsewhere:
+        break;
     }
   }
   return MyAllocate(size);

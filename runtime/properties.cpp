@@ -13,6 +13,10 @@ namespace {
 // column back as an object. The identity of a destroyed object is given to the
 // next one made, so the table holds as many entries as objects ever lived at
 // once, not as many as were ever made.
+//
+// A destructor gives its identity back, so that takes no storage: the list of
+// free identities keeps room for every identity there is. Registering throws
+// std::bad_alloc, with the table as it was, when the room cannot be had.
 class Identities {
  public:
   int Register(QX_VarParam* object) {
@@ -22,10 +26,11 @@ class Identities {
       m_objects[static_cast<std::size_t>(id)] = object;
       return id;
     }
+    if (m_free.capacity() < m_objects.size() + 1) m_free.reserve(std::max<std::size_t>(2 * m_objects.size(), 16));
     m_objects.push_back(object);
     return static_cast<int>(m_objects.size() - 1);
   }
-  void Unregister(int id) {
+  void Unregister(int id) noexcept {
     m_objects[static_cast<std::size_t>(id)] = nullptr;
     m_free.push_back(id);
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <numeric>
 
 namespace qx_detail {
@@ -75,14 +76,18 @@ void SparseSlots::FitWidths() {
   }
 }
 
-// Every entry is keyed again, with the positions as labels.
+// Every entry is keyed again, with the positions as labels. What needs
+// storage is made first; the table keeps its cells.
 void SparseSlots::Reshape(int dimensions, const std::int64_t* sizes) {
   const std::vector<std::pair<std::int64_t, QX_Type*>> entries = Entries();
-  m_dimensions = std::clamp(dimensions, 0, kMaxDimensions);
-  for (int d = 0; d < kMaxDimensions; ++d) {
-    m_labels[d].resize(d < m_dimensions ? static_cast<std::size_t>(sizes[d]) : 0);
-    std::iota(m_labels[d].begin(), m_labels[d].end(), 0u);
+  const int kept = std::clamp(dimensions, 0, kMaxDimensions);
+  std::vector<std::uint32_t> labels[kMaxDimensions];
+  for (int d = 0; d < kept; ++d) {
+    labels[d].resize(static_cast<std::size_t>(sizes[d]));
+    std::iota(labels[d].begin(), labels[d].end(), 0u);
   }
+  m_dimensions = kept;
+  for (int d = 0; d < kMaxDimensions; ++d) m_labels[d].swap(labels[d]);
   FitWidths();
   std::fill(m_table.begin(), m_table.end(), Cell{kNoKey, nullptr});
   m_used = 0;
@@ -97,7 +102,12 @@ void SparseSlots::Open(int dimension, std::int64_t position) {
   // The label outgrew its bits: the same grid, keyed again with wider ones.
   std::int64_t sizes[kMaxDimensions];
   for (int d = 0; d < m_dimensions; ++d) sizes[d] = Size(d);
-  Reshape(m_dimensions, sizes);
+  try {
+    Reshape(m_dimensions, sizes);
+  } catch (const std::bad_alloc&) {
+    labels.erase(labels.begin() + position);
+    throw;
+  }
 }
 
 std::vector<std::pair<std::int64_t, QX_Type*>> SparseSlots::Entries() const {

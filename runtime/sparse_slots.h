@@ -24,6 +24,9 @@ class SparseSlots {
   // `expected` of them.
   SparseSlots(int dimensions, const std::int64_t* sizes, std::int64_t expected = 0);
 
+  // Every change either completes or, when storage cannot be had, throws
+  // std::bad_alloc with the slots as they were.
+
   // The element at a slot of the grid (row-major, last dimension fastest), or
   // null.
   QX_Type* Find(std::int64_t slot) const;
@@ -39,6 +42,14 @@ class SparseSlots {
 
   // Every entry's slot and element, in no particular order.
   std::vector<std::pair<std::int64_t, QX_Type*>> Entries() const;
+  // Calls visit(element) for every element, in no particular order; allocates
+  // nothing, so that the elements can be destroyed whatever the heap holds.
+  template <class Visit>
+  void VisitElements(Visit&& visit) const {
+    for (const Cell& cell : m_table) {
+      if (cell.key != kNoKey && cell.element) visit(cell.element);
+    }
+  }
   // Entries the table has storage for.
   std::int64_t StoredSlots() const { return static_cast<std::int64_t>(m_table.size()); }
   // Bytes of storage held: the object, the table and the labels.

@@ -13,7 +13,6 @@ IntRuns::IntRuns(const IntRuns& other) { *this = other; }
 
 IntRuns& IntRuns::operator=(const IntRuns& other) {
   if (this == &other) return *this;
-  m_count = 0;
   Reserve(other.m_count);
   std::copy(other.Data(), other.Data() + other.m_count, Data());
   m_count = other.m_count;
@@ -43,9 +42,12 @@ IntRuns& IntRuns::operator=(IntRuns&& other) noexcept {
 
 IntRuns::~IntRuns() { delete[] m_heap; }
 
+// Either grows both the runs and the room for their prefix, or, when storage
+// cannot be had, throws with the runs as they were.
 void IntRuns::Reserve(int capacity) {
   if (capacity <= m_capacity) return;
   int grown = std::max(capacity, m_capacity * 2);
+  m_prefix.reserve(static_cast<std::size_t>(grown));
   Run* bigger = new Run[static_cast<std::size_t>(grown)];
   std::copy(Data(), Data() + m_count, bigger);
   delete[] m_heap;
@@ -61,8 +63,14 @@ static std::int64_t RunSize(const IntRuns::Run& run) {
 std::int64_t IntRuns::CountBefore(int r) const {
   if (r <= 0) return 0;
   if (r < m_prefixValid) return m_prefix[static_cast<std::size_t>(r)];
-  if (m_prefix.size() < static_cast<std::size_t>(m_count)) m_prefix.resize(m_count);
   const Run* runs = Data();
+  if (m_prefix.capacity() < static_cast<std::size_t>(m_count)) {
+    // Inline runs, two at most: no room kept, and none needed.
+    std::int64_t before = 0;
+    for (int i = 0; i < r; ++i) before += RunSize(runs[i]);
+    return before;
+  }
+  if (m_prefix.size() < static_cast<std::size_t>(m_count)) m_prefix.resize(m_count);
   if (m_prefixValid == 0) {
     m_prefix[0] = 0;
     m_prefixValid = 1;
@@ -122,6 +130,12 @@ std::int64_t IntRuns::IndexOfSlow(int x) const {
 int IntRuns::MemberAt(std::int64_t position) const {
   if (m_count == 0 || position < 0) return 0;
   if (m_count == 1) return static_cast<int>(Data()[0].lo + position);
+  if (m_prefix.capacity() < static_cast<std::size_t>(m_count)) {
+    // Inline runs: no prefix kept.
+    const Run& first = Data()[0];
+    const std::int64_t inFirst = RunSize(first);
+    return static_cast<int>(position < inFirst ? first.lo + position : Data()[1].lo + (position - inFirst));
+  }
   CountBefore(m_count - 1);
   auto begin = m_prefix.begin();
   auto it = std::upper_bound(begin, begin + m_count, position);
@@ -164,6 +178,27 @@ void IntRuns::Insert(int x) {
   } else {
     InsertRunAt(r, Run{x, x});
   }
+}
+
+void IntRuns::Erase(int x) {
+  const int r = FirstRunReaching(Data(), m_count, x);
+  if (r == m_count || Data()[r].lo > x) return;
+  Run& run = Data()[r];
+  if (run.lo == run.hi) {
+    EraseRunAt(r);
+    return;
+  }
+  if (x == run.lo) {
+    run.lo = x + 1;
+  } else if (x == run.hi) {
+    run.hi = x - 1;
+  } else {
+    // Split in two; the new run is inserted before anything changes.
+    const Run upper{x + 1, run.hi};
+    InsertRunAt(r + 1, upper);
+    Data()[r].hi = x - 1;
+  }
+  m_prefixValid = std::min(m_prefixValid, r + 1);
 }
 
 void IntRuns::AddRange(int lo, int hi) {
@@ -263,6 +298,13 @@ int SUValue::SetContains(const char* value, int& position) const {
 void SUValue::SetAddAtOffset(int value, int) { m_ints.Insert(value); }
 
 void SUValue::SetAddAtOffset(const char* value, int) { *this += value; }
+
+void SUValue::SetRemove(int value) { m_ints.Erase(value); }
+
+void SUValue::SetRemove(const char* value) {
+  int position = 0;
+  if (SetContains(value, position)) m_strings.erase(m_strings.begin() + position);
+}
 
 int SUValue::SetSize() const {
   std::int64_t size = m_ints.Size() + static_cast<std::int64_t>(m_strings.size());

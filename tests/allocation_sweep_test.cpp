@@ -8,7 +8,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <new>
 
+#include "tests/failing_allocation.h"
 #include "tests/guarded_host.h"
 #include "tests/hostile_subject.h"
 
@@ -81,6 +83,21 @@ class Walkthrough {
     m_subject.reset();
   }
 
+  // The distribution assigned the other's; false when that threw
+  // std::bad_alloc.
+  bool TakeDistributionOf(Walkthrough& other) {
+    try {
+      m_subject->AssignDistribution(*other.m_subject);
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
+  // The standard heap fails within the model's operation of the next step.
+  void FailHeapInNextStep(long skipped) { m_host->FailHeapInNextOperation(skipped); }
+  bool HeapFailed() const { return m_host->HeapFailed(); }
+
  private:
   static void Layout(QX_DOMAIN& domain, std::vector<int>& layout) {
     layout.push_back(domain.ENDNODE.v());
@@ -148,6 +165,92 @@ TEST_P(AllocationSweep, EveryStepFailsOrGivesWhatAFullRunGivesAndNothingLeaks) {
       EXPECT_EQ(tevexp::LiveAllocations(), live);
       if (!storageRanOut || HasFailure()) break;
     }
+  }
+}
+
+// The standard heap failing at its k-th allocation within the model's
+// set-up, pattern or pass, for every k until the step needs no more (each k
+// up to 64, then in steps of an eighth), the steps before it given storage:
+// the step fails with a negative result, never an exception, or gives what a
+// full run gives; the model stays usable: retried, the step and the steps
+// after it give exactly what a full run gives.
+TEST_P(AllocationSweep, AStepWithoutStorageOfTheStandardHeapFailsAndTheModelStaysUsable) {
+  const Shape shapes[] = {{"CFD4", 2, 2, true}, {"OCFE3", 2, 2, true}};
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.method);
+    std::vector<Given> reference;
+    {
+      Walkthrough run(GetParam(), shape);
+      for (int step = 0; step < kSteps; ++step) reference.push_back(run.Do(Step(step)));
+      for (int step = 0; step < kSteps; ++step) ASSERT_GE(reference[step].result, 0) << kStepNames[step];
+    }
+    for (int failing = kSetUp; failing < kSteps; ++failing) {
+      SCOPED_TRACE(kStepNames[failing]);
+      for (long skipped = 0;; skipped = NextBudget(skipped)) {
+        SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
+        const long live = tevexp::LiveAllocations();
+        Walkthrough run(GetParam(), shape);
+        for (int step = 0; step < failing; ++step) ASSERT_EQ(run.Do(Step(step)), reference[step]);
+        run.FailHeapInNextStep(skipped);
+        Given given;
+        EXPECT_NO_THROW(given = run.Do(Step(failing)));
+        const bool failed = run.HeapFailed();
+        if (given.result >= 0) {
+          EXPECT_EQ(given, reference[failing]) << "succeeded with another result";
+        }
+        for (int step = given.result < 0 ? failing : failing + 1; step < kSteps; ++step) {
+          EXPECT_EQ(run.Do(Step(step)), reference[step]) << kStepNames[step] << " afterwards";
+        }
+        run.Release();
+        EXPECT_EQ(tevexp::LiveAllocations(), live);
+        if (!failed || HasFailure()) break;
+      }
+    }
+  }
+}
+
+// A model set up, patterned and passed over, assigned another (of other
+// sets) while the standard heap fails at its k-th allocation, for every k
+// until the assignment needs no more: its old elements are released, and the
+// assignment completes or lets std::bad_alloc through. Either way its passes
+// refuse until it is set up again; assigned again with storage, it gives
+// exactly what a model assigned with storage to spare gives.
+TEST_P(AllocationSweep, AModelAssignedAnotherWithoutStorageOfTheStandardHeapStaysUsable) {
+  const Shape targetShape{"BFD1", 1, 1, false};
+  const Shape sourceShape{"CFD4", 2, 2, true};
+  const auto registered = [&](Walkthrough& run, int steps) {
+    for (int step = 0; step < steps; ++step) ASSERT_GE(run.Do(Step(step)).result, 0) << kStepNames[step];
+  };
+  std::vector<Given> reference;
+  {
+    Walkthrough target(GetParam(), targetShape), source(GetParam(), sourceShape);
+    registered(target, kSteps);
+    registered(source, kSetUp + 1);
+    ASSERT_TRUE(target.TakeDistributionOf(source));
+    for (int step = kSetUp; step < kSteps; ++step) reference.push_back(target.Do(Step(step)));
+  }
+  for (long skipped = 0;; skipped = NextBudget(skipped)) {
+    SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
+    const long live = tevexp::LiveAllocations();
+    Walkthrough target(GetParam(), targetShape), source(GetParam(), sourceShape);
+    registered(target, kSteps);
+    registered(source, kSetUp + 1);
+    bool failed = false;
+    {
+      testing_heap::FailingAllocation failing(testing_heap::FailingAllocation::After{skipped});
+      target.TakeDistributionOf(source);
+      failed = failing.Failed();
+    }
+    EXPECT_LT(target.Do(kResiduals).result, 0);
+    EXPECT_LT(target.Do(kJacobian).result, 0);
+    ASSERT_TRUE(target.TakeDistributionOf(source));
+    for (int step = kSetUp; step < kSteps; ++step) {
+      EXPECT_EQ(target.Do(Step(step)), reference[step - kSetUp]) << kStepNames[step];
+    }
+    target.Release();
+    source.Release();
+    EXPECT_EQ(tevexp::LiveAllocations(), live);
+    if (!failed || HasFailure()) break;
   }
 }
 

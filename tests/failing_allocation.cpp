@@ -8,12 +8,23 @@
 
 namespace {
 std::size_t g_failFrom = 0;  // the next allocation of at least this many bytes fails; 0: none
+long g_failAfter = -1;       // the allocation after this many more fails; negative: none
 bool g_failed = false;
+long g_allocations = 0;
+
+bool FailsNow(std::size_t size) {
+  if (g_failFrom != 0 && size >= g_failFrom) {
+    g_failFrom = 0;
+    return true;
+  }
+  if (g_failAfter >= 0 && g_failAfter-- == 0) return true;
+  return false;
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (g_failFrom != 0 && size >= g_failFrom) {
-    g_failFrom = 0;
+  ++g_allocations;
+  if (FailsNow(size)) {
     g_failed = true;
     throw std::bad_alloc();
   }
@@ -29,7 +40,15 @@ FailingAllocation::FailingAllocation(std::size_t bytes) {
   g_failed = false;
   g_failFrom = bytes;
 }
-FailingAllocation::~FailingAllocation() { g_failFrom = 0; }
+FailingAllocation::FailingAllocation(After after) {
+  g_failed = false;
+  g_failAfter = after.skipped;
+}
+FailingAllocation::~FailingAllocation() {
+  g_failFrom = 0;
+  g_failAfter = -1;
+}
 bool FailingAllocation::Failed() const { return g_failed; }
+long Allocations() { return g_allocations; }
 
 }  // namespace testing_heap

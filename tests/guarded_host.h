@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qxbase/runtime/host_driver.h"
+#include "tests/failing_allocation.h"
 
 namespace guarded {
 
@@ -24,13 +25,19 @@ class Host {
  public:
   explicit Host(QX_ModelType& model) : m_model(model) {}
 
+  // Within the model's next operation (not the host's own work around it),
+  // the standard heap fails at the allocation after `skipped` more.
+  void FailHeapInNextOperation(long skipped) { m_failAfter = skipped; }
+  // Whether it did, in the last operation.
+  bool HeapFailed() const { return m_heapFailed; }
+
   // Registers the model's equations from a running count of `start`, with the
   // host's group counter at `groupCounter`.
   int SetUpEquations(int start = 3, int groupCounter = 0) {
     QX_ModelType::m_stLastGroup = groupCounter;
     tevexp::HostState(m_model).runningCount = start;
     m_equationStart = start;
-    return m_model.SetUpEquations();
+    return Model([&] { return m_model.SetUpEquations(); });
   }
 
   // Hands the model room for exactly the non-zeros it registered, between
@@ -44,7 +51,7 @@ class Host {
     int* const first = rows;
     QX_ModelType::s_patternEnd = first + room;
     tevexp::HostState(m_model).runningCount = m_equationStart;
-    const int result = m_model.JacPattern(rows, cols, nullptr);
+    const int result = Model([&] { return m_model.JacPattern(rows, cols, nullptr); });
     QX_ModelType::s_patternEnd = nullptr;
     m_entries = static_cast<int>(rows - first);
     return result;
@@ -82,7 +89,17 @@ class Host {
     const int count = own < 0 ? 0 : own;
     slots.assign(static_cast<std::size_t>(count + 2 * kGuardSlots), kGuard);
     for (int i = 0; i < count; ++i) slots[static_cast<std::size_t>(kGuardSlots + i)] = std::bit_cast<double>(kUnwrittenBits);
-    return (m_model.*operation)(slots.data(), group, kGuardSlots);
+    return Model([&] { return (m_model.*operation)(slots.data(), group, kGuardSlots); });
+  }
+  template <class Operation>
+  int Model(Operation&& operation) {
+    m_heapFailed = false;
+    if (m_failAfter < 0) return operation();
+    testing_heap::FailingAllocation failing(testing_heap::FailingAllocation::After{m_failAfter});
+    m_failAfter = -1;
+    const int result = operation();
+    m_heapFailed = failing.Failed();
+    return result;
   }
   template <class T>
   static int Slots(const std::vector<T>& slots) {
@@ -103,6 +120,8 @@ class Host {
   }
 
   QX_ModelType& m_model;
+  long m_failAfter = -1;
+  bool m_heapFailed = false;
   int m_equationStart = 0;
   int m_entries = 0;
   std::vector<int> m_rows, m_cols;

@@ -32,6 +32,8 @@ class Subject {
   virtual std::vector<QX_DOMAIN*> Domains() = 0;
   // Binds the distribution to its domains, or unbinds it from them.
   virtual void BindDomains(bool bound) = 0;
+  // Assigns the distribution the other's, of the same kind.
+  virtual void AssignDistribution(Subject& other) = 0;
 
   // Prepares every domain, then the distribution: the first negative result,
   // or 0.
@@ -99,6 +101,7 @@ class Line : public Subject {
   QX_ModelType& Distribution() override { return *m_dist; }
   std::vector<QX_DOMAIN*> Domains() override { return {m_domain}; }
   void BindDomains(bool bound) override { tevexp::Bind(m_dist->XDOMAIN, bound ? m_domain : nullptr); }
+  void AssignDistribution(Subject& other) override { *m_dist = *static_cast<Line&>(other).m_dist; }
 
  private:
   Line(QX_DOMAIN* domain, QX_DISTRIBUTION1D* dist, const Shape& shape) : m_domain(domain), m_dist(dist) {
@@ -146,6 +149,7 @@ class Grid : public Subject {
     QX_External<QX_DOMAIN>* references[] = {&m_dist->XDOMAIN, &m_dist->YDOMAIN, ZDomain()};
     for (int axis = 0; axis < Axes; ++axis) tevexp::Bind(*references[axis], bound ? m_domains[axis] : nullptr);
   }
+  void AssignDistribution(Subject& other) override { *m_dist = *static_cast<Grid&>(other).m_dist; }
 
  private:
   Grid(Dist* dist, std::vector<QX_DOMAIN*> domains, const Shape& shape) : m_dist(dist), m_domains(std::move(domains)) {

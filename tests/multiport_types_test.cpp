@@ -185,6 +185,37 @@ TYPED_TEST(MultiportType, TheStandInOfAMultiportThatCouldNotBeMadeStaysAsItWas) 
   EXPECT_EQ(state(), before);
 }
 
+// Nor does the stand-in's own array take a connection's name, whichever way
+// it is asked (each is counted as an object not made), nor does the stand-in
+// take what a real multiport is assigned onto it.
+TYPED_TEST(MultiportType, TheStandInsArrayTakesNoNameAndTheStandInIsNotAssigned) {
+  QX_Virtual<TypeParam> first, second;
+  tevexp::FailAllocationsAfter(0);
+  TypeParam& firstRead = *first;
+  TypeParam& secondRead = *second;
+  tevexp::ResetAllocationFailure();
+  ASSERT_EQ(&firstRead, &secondRead);
+  auto state = [&] {
+    const auto& connections = secondRead.CONNECTION;
+    return std::tuple(secondRead.ConnectionNameSet().v(), connections.IndexValues(),
+                      connections.ElementVector().Elements());
+  };
+  const auto before = state();
+  {
+    qx::MissingObjectWatch watch;
+    EXPECT_EQ(&firstRead.CONNECTION("one"), &firstRead.CONNECTION("one"));
+    EXPECT_TRUE(watch.Failed());
+  }
+  EXPECT_EQ(firstRead.CONNECTION.Find("two"), nullptr);
+  firstRead.CONNECTION.CreateMissingArrayElement("(\"three\")");
+  EXPECT_EQ(state(), before);
+
+  ASSERT_NE(this->Create("real"), nullptr);
+  firstRead = this->multiport;
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(secondRead.FindConnectionPort("real"), nullptr);
+}
+
 TYPED_TEST(MultiportType, DumpStructureIsThePortDump) {
   this->multiport.DumpStructure();
   EXPECT_EQ(this->multiport.DumpCount(), 1);

@@ -55,6 +55,23 @@ class Numbered : public QX_BASE_I {
   QX_SetValue m_values;
 };
 
+// A container of two indices of a user's own on the matrix base: the base's
+// one-index helpers refuse it, and read and size nothing for it.
+class Paired : public QX_Matrix {
+ public:
+  Paired() : QX_Matrix(2, m_values) {
+    for (QX_SetValue& values : m_values) values.ResetType(QX_SET_INTEGER);
+  }
+  QX_Type* NewElement() override { return nullptr; }
+  int NewElements() override { return FillEmptySlots(m_values[0]); }
+  void CreateMissingArrayElement(const char*) override {}
+  int Take(int value) { return TakeIndexValue(m_values[0], value); }
+  int Values() const { return m_values[0].SetSize(); }
+
+ private:
+  QX_SetValue m_values[2];
+};
+
 void Expect(bool holds, const char* what) {
   if (holds) return;
   std::printf("failed: %s\n", what);
@@ -88,6 +105,10 @@ int main() {
   Numbered numbered;
   Expect(numbered.Take(7) == 0 && numbered.Take(7) == 0 && numbered.ElementVector().Elements() == 1,
          "a container of its own takes an index value once, with its slot");
+  Paired paired;
+  Expect(paired.Take(7) == -1 && paired.NewElements() == 0 && paired.Values() == 0 &&
+             paired.ElementVector().Elements() == 0,
+         "a container of two indices is refused the one-index helpers, and left as it was");
 
   // The runtime loads procedure modules from its own folder.
   const std::string module = QX_ProcedureType::ModuleDirectory() + "/libTarnwick.so";
