@@ -6,24 +6,28 @@
 namespace tevexp {
 
 namespace {
-std::unordered_map<const QX_Container*, HostBaseState>& States() {
-  // Never destroyed: containers that outlive static destruction still forget
-  // their state.
-  static auto* states = new std::unordered_map<const QX_Container*, HostBaseState>;
-  return *states;
-}
+using StateMap = std::unordered_map<const QX_Container*, HostBaseState>;
+// Made with the first state written, so that a container going (a destructor,
+// which may not throw) never has to make it. Never destroyed: containers that
+// outlive static destruction still forget their state.
+StateMap* g_states = nullptr;
 }  // namespace
 
 const HostBaseState& base_state::Read(const QX_Container& container) {
   static const HostBaseState defaults;
-  auto& states = States();
-  auto found = states.find(&container);
-  return found == states.end() ? defaults : found->second;
+  if (!g_states) return defaults;
+  auto found = g_states->find(&container);
+  return found == g_states->end() ? defaults : found->second;
 }
 
-HostBaseState& base_state::Write(const QX_Container& container) { return States()[&container]; }
+HostBaseState& base_state::Write(const QX_Container& container) {
+  if (!g_states) g_states = new StateMap;
+  return (*g_states)[&container];
+}
 
-void base_state::Forget(const QX_Container& container) { States().erase(&container); }
+void base_state::Forget(const QX_Container& container) {
+  if (g_states) g_states->erase(&container);
+}
 
 HostBaseState& HostState(const QX_Container& container) { return base_state::Write(container); }
 

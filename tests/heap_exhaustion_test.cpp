@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "qxbase/domains/domain.h"
 #include "qxbase/framework/arrays.h"
 #include "qxbase/framework/multi_index_container.h"
 #include "qxbase/runtime/host_driver.h"
+#include "qxbase/types/generic_types.h"
 #include "tests/failing_allocation.h"
 
 namespace {
@@ -261,22 +263,43 @@ TEST(ElementsWithoutStorage, TheFirstElementOfAnArrayIsMadeOrNotButNeverAborts) 
   }
 }
 
-// A variable or parameter gives its identity back as it goes, which takes no
-// storage: destructors run while the standard heap has none (an element
-// released as its array is assigned, say). More objects are made than the
-// identity table has entries, so that the identities given back outnumber
-// any room kept before.
+// Objects go without taking storage: destructors run while the standard heap
+// has none (elements released as their array is assigned, say). A model that
+// never met the host forgets its host state; variables and parameters give
+// their identities back, more of them than the identity table had entries,
+// so that they outnumber any room kept before; a sparse container and a laid
+// out domain release their elements.
 TEST(ElementsWithoutStorage, ObjectsGoWithoutTakingStorage) {
+  QX_GENERICMODEL* model = GENERICMODELFactory();
+  ASSERT_NE(model, nullptr);
+  {
+    FailingAllocation failing(FailingAllocation::After{0});
+    model->Release();
+    EXPECT_FALSE(failing.Failed()) << "a model";
+  }
+
   const std::size_t count = 2 * tevexp::IdentityTableSize() + 64;
   std::vector<QX_REALPARAMETER*> made;
   made.reserve(count);
   for (std::size_t n = 0; n < count; ++n) made.push_back(new QX_REALPARAMETER(true));
+  auto* sparse = new Made<QX_BASE_II>;
+  for (int i = 0; i < 128; ++i) ASSERT_NE(sparse->Find(i, 0), nullptr);
+  for (int j = 1; j < 128; ++j) ASSERT_NE(sparse->Find(0, j), nullptr);
+  ASSERT_TRUE(sparse->ElementVector().Sparse());
+  QX_DOMAIN* domain = DOMAINFactory();
+  ASSERT_NE(domain, nullptr);
+  tevexp::Fix(domain->NUMSECTIONS, 3);
+  ASSERT_GE(tevexp::Prepare(*domain), 0);
   {
     FailingAllocation failing(FailingAllocation::After{0});
     for (QX_REALPARAMETER* object : made) delete object;
-    EXPECT_FALSE(failing.Failed());
+    EXPECT_FALSE(failing.Failed()) << "variables and parameters";
+    delete sparse;
+    EXPECT_FALSE(failing.Failed()) << "a sparse container";
+    domain->Release();
+    EXPECT_FALSE(failing.Failed()) << "a domain";
   }
-  // Their identities are taken again before the table grows.
+  // The identities are taken again before the table grows.
   const std::size_t entries = tevexp::IdentityTableSize();
   QX_REALPARAMETER again(true);
   EXPECT_LT(static_cast<std::size_t>(again.Id()), entries);
