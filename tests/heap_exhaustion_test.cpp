@@ -129,11 +129,11 @@ class HeapExhaustion : public ::testing::Test {
   // Values 0, 2, 4, ... along every index: every combination of `perIndex`
   // of them, or (edges) only those with all indices but one at 0, which
   // leaves most slots of a large grid empty. Then a series of lookups that
-  // grows index `grown` by odd values, each new value once with the other
+  // grows index `grown` by `grownBy` odd values, each once with the other
   // indices at a value they hold and once at another: slots opened and
   // moved, grids widened, packed or made sparse, labels outgrown, elements
   // made. The allocation after `skipped` more fails, and the series goes on.
-  void SweepGrowth(int perIndex, bool edges) {
+  void SweepGrowth(int perIndex, bool edges, int grownBy) {
     std::vector<Values> all;
     std::int64_t count = 1;
     for (int k = 0; k < kN; ++k) count *= perIndex;
@@ -150,7 +150,7 @@ class HeapExhaustion : public ::testing::Test {
     for (int grown = 0; grown < kN; ++grown) {
       SCOPED_TRACE("grown along index " + std::to_string(grown));
       std::vector<Values> series;
-      for (int odd = 1; odd < 160; odd += 2) {
+      for (int odd = 1; odd < 2 * grownBy; odd += 2) {
         for (int other : {edges ? 0 : 2 * (perIndex / 2), 2}) {
           Values v;
           v.fill(other);
@@ -208,15 +208,15 @@ TYPED_TEST(HeapExhaustion, ALookupThatCannotGrowLeavesTheContainerAsItWas) {
   constexpr int kEdges[] = {0, 0, 128, 24};
   {
     SCOPED_TRACE("every element made");
-    this->SweepGrowth(kDense[kN], false);
+    this->SweepGrowth(kDense[kN], false, 80);
   }
   {
     SCOPED_TRACE("grown from a few values");
-    this->SweepGrowth(3, false);
+    this->SweepGrowth(3, false, 80);
   }
   if (kEdges[kN] != 0) {
     SCOPED_TRACE("edges only");
-    this->SweepGrowth(kEdges[kN], true);
+    this->SweepGrowth(kEdges[kN], true, 400);
   }
 }
 
