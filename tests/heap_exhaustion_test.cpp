@@ -38,15 +38,16 @@ struct KindsOf<qx::QX_BASE_N<Kinds...>> {
   static constexpr std::array<IndexKind, sizeof...(Kinds)> kKinds{Kinds...};
 };
 
-// A string index takes "v0000" for the integer 0, and so on: texts made
-// before any allocation is made to fail, so that the test takes none itself.
+// A string index takes "index value 0000" for the integer 0, and so on:
+// texts made before any allocation is made to fail, so that the test takes
+// none itself, and long enough that an element's index text takes storage.
 constexpr int kMostValue = 8192;
 const char* TextOf(int value) {
   static const std::vector<std::string> texts = [] {
     std::vector<std::string> made;
-    char text[16];
+    char text[32];
     for (int v = 0; v < kMostValue; ++v) {
-      std::snprintf(text, sizeof text, "v%04d", v);
+      std::snprintf(text, sizeof text, "index value %04d", v);
       made.emplace_back(text);
     }
     return made;
