@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <random>
 #include <string>
 #include <utility>
@@ -14,17 +15,20 @@
 
 #include "qxbase/host/qx_matrix.h"
 #include "qxbase/runtime/host_driver.h"
+#include "tests/failing_allocation.h"
 
 namespace {
 
-// Runs of m*s slots, s empty slots inserted at p*s within each.
-void OpenRuns(std::vector<QX_Type*>& slots, int p, int m, int s) {
+// Runs of m*s slots, s empty slots inserted at p*s within each; whether it
+// opened them.
+bool OpenRuns(std::vector<QX_Type*>& slots, int p, int m, int s) {
   if (slots.empty()) {
-    if (m == 0 && s > 0) slots.assign(static_cast<std::size_t>(s), nullptr);
-    return;
+    if (m != 0 || s <= 0) return false;
+    slots.assign(static_cast<std::size_t>(s), nullptr);
+    return true;
   }
   const std::size_t run = static_cast<std::size_t>(m) * static_cast<std::size_t>(s);
-  if (s <= 0 || m <= 0 || slots.size() % run != 0) return;
+  if (s <= 0 || m <= 0 || slots.size() % run != 0) return false;
   const std::size_t gap = static_cast<std::size_t>(std::clamp(p, 0, m)) * static_cast<std::size_t>(s);
   std::vector<QX_Type*> widened;
   for (std::size_t start = 0; start < slots.size(); start += run) {
@@ -33,20 +37,53 @@ void OpenRuns(std::vector<QX_Type*>& slots, int p, int m, int s) {
     widened.insert(widened.end(), slots.begin() + start + gap, slots.begin() + start + run);
   }
   slots.swap(widened);
+  return true;
 }
 
 class ElementVectorTest : public ::testing::Test {
  protected:
+  // Both open the runs, or refuse them; the vector may also refuse them
+  // where the standard heap failed, and is then as it was.
   void Open(int p, int m, int s) {
-    subject.AddNullEntries(p, m, s);
-    OpenRuns(reference, p, m, s);
+    bool heapFailed = false;
+    const bool opened = OnSubject([&] { return subject.AddNullEntries(p, m, s); }, heapFailed);
+    if (!opened && heapFailed) return;
+    EXPECT_EQ(opened, OpenRuns(reference, p, m, s));
   }
-  // Fills an empty slot with a new element in both.
+  // Fills an empty slot with a new element in both; where the vector cannot
+  // store it (the standard heap failed), in neither.
   void Fill(int slot) {
     if (reference[static_cast<std::size_t>(slot)]) return;
     QX_Type* element = new QX_REALPARAMETER(true);
-    subject[slot] = element;
+    bool heapFailed = false;
+    try {
+      OnSubject([&] { return subject[slot] = element; }, heapFailed);
+    } catch (const std::bad_alloc&) {
+      delete element;
+      return;
+    }
     reference[static_cast<std::size_t>(slot)] = element;
+  }
+  // Runs an operation of the vector; while a budget of allocations is set,
+  // the standard heap fails once the vector's operations have made that
+  // many (the test's own allocations are not counted).
+  template <class Operation>
+  auto OnSubject(Operation&& operation, bool& heapFailed) -> decltype(operation()) {
+    heapFailed = false;
+    if (heapBudget < 0) return operation();
+    const long before = testing_heap::Allocations();
+    testing_heap::FailingAllocation failing(testing_heap::FailingAllocation::After{heapBudget});
+    struct Account {
+      long& budget;
+      bool& failed;
+      const testing_heap::FailingAllocation& failing;
+      long before;
+      ~Account() {
+        failed = failing.Failed();
+        budget = failed ? -1 : budget - (testing_heap::Allocations() - before);
+      }
+    } account{heapBudget, heapFailed, failing, before};
+    return operation();
   }
   // Fills an empty slot picked at random; the vector is never near full here.
   void FillAnyEmpty() {
@@ -58,7 +95,8 @@ class ElementVectorTest : public ::testing::Test {
   void LookUpAnywhere(int lookups) {
     for (int n = 0; n < lookups; ++n) {
       const int slot = static_cast<int>(random() % reference.size());
-      ASSERT_EQ(subject.At(slot), reference[static_cast<std::size_t>(slot)]);
+      bool heapFailed = false;
+      ASSERT_EQ(OnSubject([&] { return subject.At(slot); }, heapFailed), reference[static_cast<std::size_t>(slot)]);
     }
   }
   // Runs of a layout that divides the vector, at least `fewestPositions` to a
@@ -100,6 +138,9 @@ class ElementVectorTest : public ::testing::Test {
   QX_LongPtrVectorOwnsData subject;
   std::vector<QX_Type*> reference;  // the subject owns the elements
   std::mt19937 random{11};
+  // Allocations the vector may still make before one fails; negative: none
+  // fails.
+  long heapBudget = -1;
 };
 
 // As a container of two to four indices opens them: a value new to index k
@@ -182,12 +223,15 @@ class IndexGridTest : public ElementVectorTest {
     Open(0, 0, 1);
     Fill(0);
   }
-  // Opens a value at position p of index k; returns the slots it opened.
+  // Opens a value at position p of index k; returns the slots it opened
+  // (none where the vector refused them).
   std::vector<int> OpenValue(int k, int p) {
     int stride = 1;
     for (std::size_t later = static_cast<std::size_t>(k) + 1; later < sizes.size(); ++later) stride *= sizes[later];
     int& size = sizes[static_cast<std::size_t>(k)];
+    const std::size_t before = reference.size();
     Open(p, size, stride);
+    if (reference.size() == before) return {};
     ++size;
     std::vector<int> opened;
     for (int start = 0; start < static_cast<int>(reference.size()); start += size * stride)
@@ -210,6 +254,7 @@ class IndexGridTest : public ElementVectorTest {
   void GrowWithOneElementEach(int k, int size, bool untilSparse) {
     while (sizes[static_cast<std::size_t>(k)] < size && !(untilSparse && subject.Sparse())) {
       const std::vector<int> opened = OpenValue(k, SomePosition(k));
+      if (opened.empty()) continue;
       Fill(opened[random() % opened.size()]);
       LookUpAnywhere(5);
       if (sizes[static_cast<std::size_t>(k)] % 16 == 0) ExpectSame();
@@ -291,6 +336,37 @@ TEST_F(IndexGridTest, ClearDestroysTheElementsDenseOrSparse) {
     reference.clear();
     EXPECT_EQ(subject.Elements(), 0);
     EXPECT_EQ(tevexp::LiveAllocations(), live);
+  }
+}
+
+// The standard heap failing at the vector's k-th allocation, for every k until
+// a run needs no more (each k up to 64, then in steps of an eighth), in runs
+// that grow dense grids, go sparse, reshape them while sparse, outgrow their
+// labels and fill them back to dense: an opening or a store that cannot get
+// its storage is refused, with every slot as it was, and the run goes on.
+TEST_F(IndexGridTest, GrowthThatCannotGetStorageLeavesEverySlotAsItWas) {
+  const auto run = [&] {
+    GrowFilled(0, 10);
+    GrowFilled(1, 6);
+    GrowFilled(2, 5);
+    GrowWithOneElementEach(1, 200, true);
+    GrowWithOneElementEach(2, 8 * sizes[2], false);
+    // Runs of any layout from here on: the index sizes no longer apply.
+    for (int step = 0; step < 20; ++step) OpenSomeRunLayout(4, false);
+    for (std::size_t fill = 0; fill < reference.size() / 4 && subject.Sparse(); ++fill) FillAnyEmpty();
+    for (int step = 0; step < 5; ++step) OpenSomeRunLayout(4, false);
+    LookUpAnywhere(3 * static_cast<int>(reference.size()));
+  };
+  for (long skipped = 0;; skipped = skipped < 64 ? skipped + 1 : skipped + skipped / 8) {
+    SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
+    random.seed(11);
+    Start(3);
+    heapBudget = skipped;
+    run();
+    const bool failed = heapBudget < 0;
+    heapBudget = -1;
+    ExpectSame();
+    if (!failed || HasFailure()) break;
   }
 }
 
