@@ -341,14 +341,16 @@ TEST_F(IndexGridTest, ClearDestroysTheElementsDenseOrSparse) {
 
 // The standard heap failing at the vector's k-th allocation, for every k until
 // a run needs no more (each k up to 64, then in steps of an eighth), in runs
-// that grow dense grids, go sparse, reshape them while sparse, outgrow their
-// labels and fill them back to dense: an opening or a store that cannot get
-// its storage is refused, with every slot as it was, and the run goes on.
+// that grow dense grids and pack them, go sparse, reshape them while sparse,
+// outgrow their labels and fill them back to dense: an opening or a store
+// that cannot get its storage is refused, a grid that cannot be packed stays
+// spread, every slot as it was, and the run goes on.
 TEST_F(IndexGridTest, GrowthThatCannotGetStorageLeavesEverySlotAsItWas) {
   const auto run = [&] {
     GrowFilled(0, 10);
     GrowFilled(1, 6);
     GrowFilled(2, 5);
+    LookUpAnywhere(3 * static_cast<int>(reference.size()));  // packs the grid grown with room to spare
     GrowWithOneElementEach(1, 200, true);
     GrowWithOneElementEach(2, 8 * sizes[2], false);
     // Runs of any layout from here on: the index sizes no longer apply.
