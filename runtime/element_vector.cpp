@@ -328,19 +328,16 @@ void QX_LongPtrVectorOwnsData::MarkGrowth() const {
 
 // The slots sparse from now on, over `grid`: the grid in use, or one that
 // numbers the same slots with other dimensions.
-// The table is filled before the grid goes: an allocation that fails
-// (std::bad_alloc) leaves the grid as it was.
 void QX_LongPtrVectorOwnsData::MakeSparse(const Grid& grid) {
   auto sparse = std::make_unique<qx_detail::SparseSlots>(grid.dimensions, grid.size, m_held);
   GridCursor<Grid, kMaxDimensions> from(m_grid, m_grid.dimensions);
-  std::int64_t held = 0;
+  m_held = 0;
   for (std::int64_t slot = 0; slot < m_count; ++slot, from.Next()) {
     if (QX_Type* element = m_slots[static_cast<std::size_t>(from.At())]) {
       sparse->Entry(slot) = element;
-      ++held;
+      ++m_held;
     }
   }
-  m_held = held;
   std::vector<QX_Type*>().swap(m_slots);
   m_sparse = std::move(sparse);
   m_grid = grid.Packed();

@@ -13,6 +13,7 @@ IntRuns::IntRuns(const IntRuns& other) { *this = other; }
 
 IntRuns& IntRuns::operator=(const IntRuns& other) {
   if (this == &other) return *this;
+  m_count = 0;
   Reserve(other.m_count);
   std::copy(other.Data(), other.Data() + other.m_count, Data());
   m_count = other.m_count;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,11 @@ const char* TextOf(int value) {
   }();
   return texts.at(static_cast<std::size_t>(value)).c_str();
 }
+
+// Every allocation up to the 64th, then in steps of an eighth: a series of
+// lookups with texts makes thousands, and failing at each one would take
+// minutes while the steps still fail in every stretch of the series.
+long NextSkipped(long skipped) { return skipped < 64 ? skipped + 1 : skipped + skipped / 8; }
 
 // A container over real parameters as its elements.
 template <class Base>
@@ -160,7 +166,7 @@ class HeapExhaustion : public ::testing::Test {
           if (kN == 1) break;
         }
       }
-      for (long skipped = 0;; ++skipped) {
+      for (long skipped = 0;; skipped = NextSkipped(skipped)) {
         SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
         const long live = tevexp::LiveAllocations();
         bool failed = false;
@@ -218,6 +224,59 @@ TYPED_TEST(HeapExhaustion, ALookupThatCannotGrowLeavesTheContainerAsItWas) {
   if (kEdges[kN] != 0) {
     SCOPED_TRACE("edges only");
     this->SweepGrowth(kEdges[kN], true, 400);
+  }
+}
+
+// A container assigned another while the standard heap fails at its k-th
+// allocation: the assignment completes or lets std::bad_alloc through, and
+// either way the container holds no element and index values in step with
+// the sizes it keeps; every lookup afterwards makes the element it names.
+TYPED_TEST(HeapExhaustion, AnAssignmentWithoutStorageLeavesTheContainerInStep) {
+  using Values = typename TestFixture::Values;
+  constexpr int kN = TestFixture::kN;
+  constexpr int kPerIndex = 6;
+  // Odd values and values 0, 4, 8, ...: sets of many runs, whose copies take
+  // storage.
+  const auto combinations = [&](int first, int step) {
+    std::vector<Values> all;
+    int count = 1;
+    for (int k = 0; k < kN; ++k) count *= kPerIndex;
+    for (int n = 0; n < count; ++n) {
+      Values v{};
+      for (int k = kN - 1, rest = n; k >= 0; --k, rest /= kPerIndex) v[k] = first + step * (rest % kPerIndex);
+      all.push_back(v);
+    }
+    return all;
+  };
+  const std::vector<Values> own = combinations(1, 2), taken = combinations(0, 4);
+  for (long skipped = 0;; ++skipped) {
+    SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
+    const long live = tevexp::LiveAllocations();
+    bool failed = false;
+    {
+      Made<TypeParam> target, source;
+      for (const Values& v : own) ASSERT_NE(TestFixture::FindAt(target, v), nullptr);
+      for (const Values& v : taken) ASSERT_NE(TestFixture::FindAt(source, v), nullptr);
+      {
+        FailingAllocation failing(FailingAllocation::After{skipped});
+        try {
+          target = source;
+        } catch (const std::bad_alloc&) {
+        }
+        failed = failing.Failed();
+      }
+      EXPECT_EQ(target.ElementVector().Elements(), 0);
+      for (const std::vector<Values>* values : {&taken, &own}) {
+        for (const Values& v : *values) {
+          QX_Type* element = TestFixture::FindAt(target, v);
+          ASSERT_NE(element, nullptr);
+          ASSERT_EQ(element->Name(), TestFixture::NameOf(v));
+        }
+        TestFixture::ExpectInStep(target);
+      }
+    }
+    EXPECT_EQ(tevexp::LiveAllocations(), live);
+    if (!failed || this->HasFatalFailure()) break;
   }
 }
 
