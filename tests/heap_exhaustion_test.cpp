@@ -234,21 +234,21 @@ TYPED_TEST(HeapExhaustion, ALookupThatCannotGrowLeavesTheContainerAsItWas) {
 TYPED_TEST(HeapExhaustion, AnAssignmentWithoutStorageLeavesTheContainerInStep) {
   using Values = typename TestFixture::Values;
   constexpr int kN = TestFixture::kN;
-  constexpr int kPerIndex = 6;
-  // Odd values and values 0, 4, 8, ...: sets of many runs, whose copies take
-  // storage.
-  const auto combinations = [&](int first, int step) {
+  // Odd values, five to an index, and values 0, 4, 8, ..., seven to an
+  // index: sets of many runs, whose copies take storage, and sizes that
+  // differ.
+  const auto combinations = [&](int first, int step, int perIndex) {
     std::vector<Values> all;
     int count = 1;
-    for (int k = 0; k < kN; ++k) count *= kPerIndex;
+    for (int k = 0; k < kN; ++k) count *= perIndex;
     for (int n = 0; n < count; ++n) {
       Values v{};
-      for (int k = kN - 1, rest = n; k >= 0; --k, rest /= kPerIndex) v[k] = first + step * (rest % kPerIndex);
+      for (int k = kN - 1, rest = n; k >= 0; --k, rest /= perIndex) v[k] = first + step * (rest % perIndex);
       all.push_back(v);
     }
     return all;
   };
-  const std::vector<Values> own = combinations(1, 2), taken = combinations(0, 4);
+  const std::vector<Values> own = combinations(1, 2, 5), taken = combinations(0, 4, 7);
   for (long skipped = 0;; ++skipped) {
     SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
     const long live = tevexp::LiveAllocations();
