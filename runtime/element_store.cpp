@@ -73,8 +73,7 @@ ElementStore* ElementStore::Make(int indices, const std::int64_t* sizes) {
     places *= sizes[k];
     if (places > kMaxPlaces) return nullptr;
   }
-  auto* store = new (std::nothrow) ElementStore;
-  if (!store) return nullptr;
+  auto* store = new ElementStore;
   store->m_indices = indices;
   for (int k = 0; k < indices; ++k) store->m_sizes[k] = sizes[k];
   store->m_places = places;
