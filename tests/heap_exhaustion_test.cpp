@@ -281,8 +281,9 @@ TYPED_TEST(HeapExhaustion, AnAssignmentWithoutStorageLeavesTheContainerInStep) {
 }
 
 // The first element of an array over declared sets reserves the store of the
-// sets' grid: whatever allocation fails, the array answers null (its
-// operator() the stand-in) or the element, and the next lookup makes it.
+// sets' grid: whatever allocation fails, that of the store included, the
+// array answers null (its operator() the stand-in), and the next lookup
+// makes the element.
 TEST(ElementsWithoutStorage, TheFirstElementOfAnArrayIsMadeOrNotButNeverAborts) {
   QX_INTEGERSET rows, columns;
   ASSERT_TRUE(tevexp::SetValue(rows, QX_IntSetValue(0, 99)));
@@ -300,6 +301,9 @@ TEST(ElementsWithoutStorage, TheFirstElementOfAnArrayIsMadeOrNotButNeverAborts) 
         EXPECT_NO_THROW(found = array.Find(3, 4));
         failed = failing.Failed();
       }
+      // Every allocation there is part of making the element, the store's
+      // storage among them.
+      EXPECT_EQ(found == nullptr, failed);
       const QX_LongPtrVectorOwnsData& slots = array.ElementVector();
       if (slots.Elements() != 0) {
         EXPECT_EQ(slots.Elements(), array.IndexValues(0).SetSize() * array.IndexValues(1).SetSize());
