@@ -284,7 +284,7 @@ TYPED_TEST(HeapExhaustion, AnAssignmentWithoutStorageLeavesTheContainerInStep) {
 // sets' grid: whatever allocation fails, that of the store included, the
 // array answers null (its operator() the stand-in), and the next lookup
 // makes the element.
-TEST(ElementsWithoutStorage, TheFirstElementOfAnArrayIsMadeOrNotButNeverAborts) {
+TEST(ElementsWithoutStorage, TheFirstElementOfAnArrayWithoutStorageIsNotMadeUntilTheNextLookup) {
   QX_INTEGERSET rows, columns;
   ASSERT_TRUE(tevexp::SetValue(rows, QX_IntSetValue(0, 99)));
   ASSERT_TRUE(tevexp::SetValue(columns, QX_IntSetValue(0, 99)));
