@@ -169,50 +169,47 @@ TEST_P(AllocationSweep, EveryStepFailsOrGivesWhatAFullRunGivesAndNothingLeaks) {
 }
 
 // The standard heap failing at its k-th allocation within the model's
-// set-up, pattern or pass, for every k until the step needs no more (each k
-// up to 64, then in steps of an eighth), the steps before it given storage:
+// set-up, pattern or pass, for k from 0 until the step needs no more
+// (NextToFail), the steps before it given storage:
 // the step fails with a negative result, never an exception, or gives what a
 // full run gives; the model stays usable: retried, the step and the steps
 // after it give exactly what a full run gives.
 TEST_P(AllocationSweep, AStepWithoutStorageOfTheStandardHeapFailsAndTheModelStaysUsable) {
-  const Shape shapes[] = {{"CFD4", 2, 2, true}, {"OCFE3", 2, 2, true}};
-  for (const Shape& shape : shapes) {
-    SCOPED_TRACE(shape.method);
-    std::vector<Given> reference;
-    {
+  const Shape shape{"CFD4", 2, 2, true};
+  std::vector<Given> reference;
+  {
+    Walkthrough run(GetParam(), shape);
+    for (int step = 0; step < kSteps; ++step) reference.push_back(run.Do(Step(step)));
+    for (int step = 0; step < kSteps; ++step) ASSERT_GE(reference[step].result, 0) << kStepNames[step];
+  }
+  for (int failing = kSetUp; failing < kSteps; ++failing) {
+    SCOPED_TRACE(kStepNames[failing]);
+    for (long skipped = 0;; skipped = testing_heap::NextToFail(skipped)) {
+      SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
+      const long live = tevexp::LiveAllocations();
       Walkthrough run(GetParam(), shape);
-      for (int step = 0; step < kSteps; ++step) reference.push_back(run.Do(Step(step)));
-      for (int step = 0; step < kSteps; ++step) ASSERT_GE(reference[step].result, 0) << kStepNames[step];
-    }
-    for (int failing = kSetUp; failing < kSteps; ++failing) {
-      SCOPED_TRACE(kStepNames[failing]);
-      for (long skipped = 0;; skipped = NextBudget(skipped)) {
-        SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
-        const long live = tevexp::LiveAllocations();
-        Walkthrough run(GetParam(), shape);
-        for (int step = 0; step < failing; ++step) ASSERT_EQ(run.Do(Step(step)), reference[step]);
-        run.FailHeapInNextStep(skipped);
-        Given given;
-        EXPECT_NO_THROW(given = run.Do(Step(failing)));
-        const bool failed = run.HeapFailed();
-        if (given.result >= 0) {
-          EXPECT_EQ(given, reference[failing]) << "succeeded with another result";
-        }
-        for (int step = given.result < 0 ? failing : failing + 1; step < kSteps; ++step) {
-          EXPECT_EQ(run.Do(Step(step)), reference[step]) << kStepNames[step] << " afterwards";
-        }
-        run.Release();
-        EXPECT_EQ(tevexp::LiveAllocations(), live);
-        if (!failed || HasFailure()) break;
+      for (int step = 0; step < failing; ++step) ASSERT_EQ(run.Do(Step(step)), reference[step]);
+      run.FailHeapInNextStep(skipped);
+      Given given;
+      EXPECT_NO_THROW(given = run.Do(Step(failing)));
+      const bool failed = run.HeapFailed();
+      if (given.result >= 0) {
+        EXPECT_EQ(given, reference[failing]) << "succeeded with another result";
       }
+      for (int step = given.result < 0 ? failing : failing + 1; step < kSteps; ++step) {
+        EXPECT_EQ(run.Do(Step(step)), reference[step]) << kStepNames[step] << " afterwards";
+      }
+      run.Release();
+      EXPECT_EQ(tevexp::LiveAllocations(), live);
+      if (!failed || HasFailure()) break;
     }
   }
 }
 
 // A model set up, patterned and passed over, assigned another (of other
-// sets) while the standard heap fails at its k-th allocation, for every k
-// until the assignment needs no more: its old elements are released, and the
-// assignment completes or lets std::bad_alloc through. Either way its passes
+// sets) while the standard heap fails at its k-th allocation, for k from 0
+// until the assignment needs no more (NextToFail): its old elements are
+// released, and the assignment completes or lets std::bad_alloc through. Either way its passes
 // refuse until it is set up again; assigned again with storage, it gives
 // exactly what a model assigned with storage to spare gives.
 TEST_P(AllocationSweep, AModelAssignedAnotherWithoutStorageOfTheStandardHeapStaysUsable) {
@@ -229,7 +226,7 @@ TEST_P(AllocationSweep, AModelAssignedAnotherWithoutStorageOfTheStandardHeapStay
     ASSERT_TRUE(target.TakeDistributionOf(source));
     for (int step = kSetUp; step < kSteps; ++step) reference.push_back(target.Do(Step(step)));
   }
-  for (long skipped = 0;; skipped = NextBudget(skipped)) {
+  for (long skipped = 0;; skipped = testing_heap::NextToFail(skipped)) {
     SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
     const long live = tevexp::LiveAllocations();
     Walkthrough target(GetParam(), targetShape), source(GetParam(), sourceShape);

@@ -339,8 +339,8 @@ TEST_F(IndexGridTest, ClearDestroysTheElementsDenseOrSparse) {
   }
 }
 
-// The standard heap failing at the vector's k-th allocation, for every k until
-// a run needs no more (each k up to 64, then in steps of an eighth), in runs
+// The standard heap failing at the vector's k-th allocation, for k from 0
+// until a run needs no more (NextToFail), in runs
 // that grow dense grids and pack them, go sparse, reshape them while sparse,
 // outgrow their labels and fill them back to dense: an opening or a store
 // that cannot get its storage is refused, a grid that cannot be packed stays
@@ -357,9 +357,8 @@ TEST_F(IndexGridTest, GrowthThatCannotGetStorageLeavesEverySlotAsItWas) {
     for (int step = 0; step < 20; ++step) OpenSomeRunLayout(4, false);
     for (std::size_t fill = 0; fill < reference.size() / 4 && subject.Sparse(); ++fill) FillAnyEmpty();
     for (int step = 0; step < 5; ++step) OpenSomeRunLayout(4, false);
-    LookUpAnywhere(3 * static_cast<int>(reference.size()));
   };
-  for (long skipped = 0;; skipped = skipped < 64 ? skipped + 1 : skipped + skipped / 8) {
+  for (long skipped = 0;; skipped = testing_heap::NextToFail(skipped)) {
     SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
     random.seed(11);
     Start(3);

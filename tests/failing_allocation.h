@@ -27,4 +27,10 @@ class FailingAllocation {
 // sweep knows where to stop.
 long Allocations();
 
+// The next allocation a sweep makes fail: every one up to the 16th, then in
+// steps of an eighth. A set-up or a series of lookups makes hundreds or
+// thousands, and failing at each one would take minutes (under the
+// sanitizers) while the steps still fail in every stretch of it.
+inline long NextToFail(long skipped) { return skipped < 16 ? skipped + 1 : skipped + skipped / 8; }
+
 }  // namespace testing_heap

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <new>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,11 +56,6 @@ const char* TextOf(int value) {
   }();
   return texts.at(static_cast<std::size_t>(value)).c_str();
 }
-
-// Every allocation up to the 64th, then in steps of an eighth: a series of
-// lookups with texts makes thousands, and failing at each one would take
-// minutes while the steps still fail in every stretch of the series.
-long NextSkipped(long skipped) { return skipped < 64 ? skipped + 1 : skipped + skipped / 8; }
 
 // A container over real parameters as its elements.
 template <class Base>
@@ -111,14 +107,23 @@ class HeapExhaustion : public ::testing::Test {
     return name + ")";
   }
 
-  // A slot for every combination of the index values (or none yet), and the
-  // element of each slot named for the values of its place.
-  static void ExpectInStep(const Made<Container>& c) {
+  // A slot for every combination of the index values (or none yet), and as
+  // many elements as `held`. On grids of up to 2^16 slots, the element of
+  // each slot named for the values of its place; on larger ones (sparse, in
+  // these tests) the lookups of every element held tell.
+  static void ExpectInStep(const Made<Container>& c, std::size_t held) {
     const QX_LongPtrVectorOwnsData& slots = c.ElementVector();
+    std::size_t visited = 0;
+    slots.VisitElements([&](QX_Type*) {
+      ++visited;
+      return false;
+    });
+    ASSERT_EQ(visited, held) << "elements held";
     if (slots.Elements() == 0) return;
     std::int64_t combinations = 1;
     for (int k = 0; k < kN; ++k) combinations *= IndexValues(c, k).SetSize();
     ASSERT_EQ(slots.Elements(), combinations) << "index values and slots out of step";
+    if (slots.Elements() > (1 << 16)) return;
     for (int slot = 0; slot < slots.Elements(); ++slot) {
       const QX_Type* element = slots.At(slot);
       if (!element) continue;
@@ -166,7 +171,7 @@ class HeapExhaustion : public ::testing::Test {
           if (kN == 1) break;
         }
       }
-      for (long skipped = 0;; skipped = NextSkipped(skipped)) {
+      for (long skipped = 0;; skipped = testing_heap::NextToFail(skipped)) {
         SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
         const long live = tevexp::LiveAllocations();
         bool failed = false;
@@ -182,7 +187,11 @@ class HeapExhaustion : public ::testing::Test {
             }
             failed = failing.Failed();
           }
-          ExpectInStep(c);
+          std::set<QX_Type*> held(made.begin(), made.end());
+          for (QX_Type* element : found) {
+            if (element) held.insert(element);
+          }
+          ExpectInStep(c, held.size());
           for (std::size_t e = 0; e < all.size(); ++e) {
             ASSERT_EQ(FindAt(c, all[e]), made[e]) << NameOf(all[e]);
           }
@@ -193,8 +202,9 @@ class HeapExhaustion : public ::testing::Test {
             if (found[n]) {
               EXPECT_EQ(found[n], again);
             }
+            held.insert(again);
           }
-          ExpectInStep(c);
+          ExpectInStep(c, held.size());
         }
         EXPECT_EQ(tevexp::LiveAllocations(), live) << "an element not made was not released";
         if (!failed || HasFatalFailure()) break;
@@ -266,13 +276,15 @@ TYPED_TEST(HeapExhaustion, AnAssignmentWithoutStorageLeavesTheContainerInStep) {
         failed = failing.Failed();
       }
       EXPECT_EQ(target.ElementVector().Elements(), 0);
+      std::set<QX_Type*> held;
       for (const std::vector<Values>* values : {&taken, &own}) {
         for (const Values& v : *values) {
           QX_Type* element = TestFixture::FindAt(target, v);
           ASSERT_NE(element, nullptr);
           ASSERT_EQ(element->Name(), TestFixture::NameOf(v));
+          held.insert(element);
         }
-        TestFixture::ExpectInStep(target);
+        TestFixture::ExpectInStep(target, held.size());
       }
     }
     EXPECT_EQ(tevexp::LiveAllocations(), live);
