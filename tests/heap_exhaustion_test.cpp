@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "qxbase/distributions/dist1d/distribution1d.h"
 #include "qxbase/domains/domain.h"
 #include "qxbase/framework/arrays.h"
 #include "qxbase/framework/multi_index_container.h"
@@ -343,8 +344,9 @@ TEST(ElementsWithoutStorage, TheFirstElementOfAnArrayWithoutStorageIsNotMadeUnti
 // has none (elements released as their array is assigned, say). A model that
 // never met the host forgets its host state; variables and parameters give
 // their identities back, more of them than the identity table had entries,
-// so that they outnumber any room kept before; a sparse container and a laid
-// out domain release their elements.
+// so that they outnumber any room kept before; a sparse container, a laid out
+// domain and a distribution with its equations registered release their
+// elements.
 TEST(ElementsWithoutStorage, ObjectsGoWithoutTakingStorage) {
   QX_GENERICMODEL* model = GENERICMODELFactory();
   ASSERT_NE(model, nullptr);
@@ -363,15 +365,23 @@ TEST(ElementsWithoutStorage, ObjectsGoWithoutTakingStorage) {
   for (int j = 1; j < 128; ++j) ASSERT_NE(sparse->Find(0, j), nullptr);
   ASSERT_TRUE(sparse->ElementVector().Sparse());
   QX_DOMAIN* domain = DOMAINFactory();
-  ASSERT_NE(domain, nullptr);
+  QX_DISTRIBUTION1D* dist = DISTRIBUTION1DFactory();
+  ASSERT_TRUE(domain && dist);
   tevexp::Fix(domain->NUMSECTIONS, 3);
   ASSERT_GE(tevexp::Prepare(*domain), 0);
+  tevexp::Bind(dist->XDOMAIN, domain);
+  ASSERT_GE(tevexp::Prepare(*dist), 0);
+  tevexp::Problem problem({dist});
+  ASSERT_GT(problem.SetUpEquations(), 0);
+  ASSERT_GT(problem.JacPattern(), 0);
   {
     FailingAllocation failing(FailingAllocation::After{0});
     for (QX_REALPARAMETER* object : made) delete object;
     EXPECT_FALSE(failing.Failed()) << "variables and parameters";
     delete sparse;
     EXPECT_FALSE(failing.Failed()) << "a sparse container";
+    dist->Release();
+    EXPECT_FALSE(failing.Failed()) << "a distribution set up and patterned";
     domain->Release();
     EXPECT_FALSE(failing.Failed()) << "a domain";
   }
