@@ -1,7 +1,8 @@
-// Containers when the standard heap runs out: a lookup whose growth, index
-// text or element cannot be allocated answers null and leaves the container
-// as it was, its index values and slots in step, every element found its own.
-// Swept over every allocation a lookup makes.
+// Containers and their elements when the standard heap runs out: a lookup
+// whose growth, index text or element cannot be allocated answers null and
+// leaves the container as it was, its index values and slots in step, every
+// element found its own; an assignment leaves it in step; objects go without
+// taking storage. Swept over the allocations the operations make.
 #include <gtest/gtest.h>
 
 #include <array>
