@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "qxbase/host/qx_matrix.h"
@@ -14,35 +15,39 @@ namespace {
 // next one made, so the table holds as many entries as objects ever lived at
 // once, not as many as were ever made.
 //
-// A destructor gives its identity back, so that takes no storage: the list of
-// free identities keeps room for every identity there is. Registering throws
-// std::bad_alloc, with the table as it was, when the room cannot be had.
+// The free identities are chained through their own entries, each holding
+// the next one, marked by its low bit (an object's address has it clear): a
+// destructor gives its identity back without taking storage, and the table
+// takes none beside its entries. Registering throws std::bad_alloc, with the
+// table as it was, when a new entry cannot be had.
 class Identities {
  public:
   int Register(QX_VarParam* object) {
-    if (!m_free.empty()) {
-      const int id = m_free.back();
-      m_free.pop_back();
-      m_objects[static_cast<std::size_t>(id)] = object;
+    if (m_firstFree >= 0) {
+      const int id = m_firstFree;
+      m_firstFree = NextFree(m_entries[static_cast<std::size_t>(id)]);
+      m_entries[static_cast<std::size_t>(id)] = reinterpret_cast<std::uintptr_t>(object);
       return id;
     }
-    if (m_free.capacity() < m_objects.size() + 1) m_free.reserve(std::max<std::size_t>(2 * m_objects.size(), 16));
-    m_objects.push_back(object);
-    return static_cast<int>(m_objects.size() - 1);
+    m_entries.push_back(reinterpret_cast<std::uintptr_t>(object));
+    return static_cast<int>(m_entries.size() - 1);
   }
   void Unregister(int id) noexcept {
-    m_objects[static_cast<std::size_t>(id)] = nullptr;
-    m_free.push_back(id);
+    m_entries[static_cast<std::size_t>(id)] = (static_cast<std::uintptr_t>(m_firstFree + 1) << 1) | 1;
+    m_firstFree = id;
   }
   QX_VarParam* Find(int id) const {
-    if (id < 0 || static_cast<std::size_t>(id) >= m_objects.size()) return nullptr;
-    return m_objects[static_cast<std::size_t>(id)];
+    if (id < 0 || static_cast<std::size_t>(id) >= m_entries.size()) return nullptr;
+    const std::uintptr_t entry = m_entries[static_cast<std::size_t>(id)];
+    return (entry & 1) ? nullptr : reinterpret_cast<QX_VarParam*>(entry);
   }
-  std::size_t Size() const { return m_objects.size(); }
+  std::size_t Size() const { return m_entries.size(); }
 
  private:
-  std::vector<QX_VarParam*> m_objects;
-  std::vector<int> m_free;
+  static int NextFree(std::uintptr_t entry) { return static_cast<int>(entry >> 1) - 1; }
+
+  std::vector<std::uintptr_t> m_entries;  // an object's address, or the next free identity
+  int m_firstFree = -1;
 };
 
 Identities& Registry() {
