@@ -82,8 +82,7 @@ class TEVEXP_API IntRuns {
   Run* m_runs = m_inline;  // the heap's runs when there are, the inline ones otherwise
   int m_count = 0;
   int m_capacity = kInline;
-  // Members before run r, for the first m_prefixValid runs. Runs on the heap
-  // keep room for it, so that a lookup allocates nothing.
+  // Members before run r, for the first m_prefixValid runs.
   mutable std::vector<std::int64_t> m_prefix;
   mutable int m_prefixValid = 0;
   // The run of the last lookup among several runs (checked against the runs

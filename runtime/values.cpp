@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 #include "qxbase/host/qx_values.h"
@@ -43,12 +44,9 @@ IntRuns& IntRuns::operator=(IntRuns&& other) noexcept {
 
 IntRuns::~IntRuns() { delete[] m_heap; }
 
-// Either grows both the runs and the room for their prefix, or, when storage
-// cannot be had, throws with the runs as they were.
 void IntRuns::Reserve(int capacity) {
   if (capacity <= m_capacity) return;
   int grown = std::max(capacity, m_capacity * 2);
-  m_prefix.reserve(static_cast<std::size_t>(grown));
   Run* bigger = new Run[static_cast<std::size_t>(grown)];
   std::copy(Data(), Data() + m_count, bigger);
   delete[] m_heap;
@@ -65,13 +63,16 @@ std::int64_t IntRuns::CountBefore(int r) const {
   if (r <= 0) return 0;
   if (r < m_prefixValid) return m_prefix[static_cast<std::size_t>(r)];
   const Run* runs = Data();
-  if (m_prefix.capacity() < static_cast<std::size_t>(m_count)) {
-    // Inline runs, two at most: no room kept, and none needed.
-    std::int64_t before = 0;
-    for (int i = 0; i < r; ++i) before += RunSize(runs[i]);
-    return before;
+  if (m_prefix.size() < static_cast<std::size_t>(m_count)) {
+    try {
+      m_prefix.resize(m_count);
+    } catch (const std::bad_alloc&) {
+      // A lookup does not fail for want of its cache: the runs are counted.
+      std::int64_t before = 0;
+      for (int i = 0; i < r; ++i) before += RunSize(runs[i]);
+      return before;
+    }
   }
-  if (m_prefix.size() < static_cast<std::size_t>(m_count)) m_prefix.resize(m_count);
   if (m_prefixValid == 0) {
     m_prefix[0] = 0;
     m_prefixValid = 1;
@@ -131,13 +132,16 @@ std::int64_t IntRuns::IndexOfSlow(int x) const {
 int IntRuns::MemberAt(std::int64_t position) const {
   if (m_count == 0 || position < 0) return 0;
   if (m_count == 1) return static_cast<int>(Data()[0].lo + position);
-  if (m_prefix.capacity() < static_cast<std::size_t>(m_count)) {
-    // Inline runs: no prefix kept.
-    const Run& first = Data()[0];
-    const std::int64_t inFirst = RunSize(first);
-    return static_cast<int>(position < inFirst ? first.lo + position : Data()[1].lo + (position - inFirst));
-  }
   CountBefore(m_count - 1);
+  if (m_prefixValid < m_count) {
+    // No room for the counts before each run: the runs are walked.
+    for (int r = 0; r < m_count; ++r) {
+      const std::int64_t size = RunSize(Data()[r]);
+      if (position < size) return static_cast<int>(Data()[r].lo + position);
+      position -= size;
+    }
+    return 0;
+  }
   auto begin = m_prefix.begin();
   auto it = std::upper_bound(begin, begin + m_count, position);
   int r = static_cast<int>(it - begin) - 1;
