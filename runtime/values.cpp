@@ -132,20 +132,16 @@ std::int64_t IntRuns::IndexOfSlow(int x) const {
 int IntRuns::MemberAt(std::int64_t position) const {
   if (m_count == 0 || position < 0) return 0;
   if (m_count == 1) return static_cast<int>(Data()[0].lo + position);
+  // The last run with no more members before it than the position.
   CountBefore(m_count - 1);
-  if (m_prefixValid < m_count) {
-    // No room for the counts before each run: the runs are walked.
-    for (int r = 0; r < m_count; ++r) {
-      const std::int64_t size = RunSize(Data()[r]);
-      if (position < size) return static_cast<int>(Data()[r].lo + position);
-      position -= size;
-    }
-    return 0;
+  int first = 0;
+  int last = m_count - 1;
+  while (first < last) {
+    const int middle = first + (last - first + 1) / 2;
+    if (CountBefore(middle) <= position) first = middle;
+    else last = middle - 1;
   }
-  auto begin = m_prefix.begin();
-  auto it = std::upper_bound(begin, begin + m_count, position);
-  int r = static_cast<int>(it - begin) - 1;
-  return static_cast<int>(Data()[r].lo + (position - m_prefix[static_cast<std::size_t>(r)]));
+  return static_cast<int>(Data()[first].lo + (position - CountBefore(first)));
 }
 
 void IntRuns::InsertRunAt(int r, Run run) {
