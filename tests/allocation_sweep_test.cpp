@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <new>
+#include <string>
 
 #include "tests/failing_allocation.h"
 #include "tests/guarded_host.h"
@@ -32,7 +33,8 @@ std::vector<std::uint64_t> Bits(const std::vector<double>& values) {
 struct Given {
   int result = 0;
   std::vector<int> layout;            // per domain: last node, and each section's counts
-  std::vector<int> pattern;           // rows, then columns as positions among the entries
+  std::vector<int> pattern;           // the equation of each entry
+  std::vector<std::string> columns;   // the object each entry names: its owner's name and its own
   std::vector<std::uint64_t> values;  // residuals or Jacobian, bit for bit
   bool operator==(const Given&) const = default;
 };
@@ -60,6 +62,7 @@ class Walkthrough {
         given.result = m_host->JacPattern();
         if (given.result >= 0) {
           given.pattern = m_host->PatternRows();
+          given.columns = ColumnNames(m_host->PatternColumns());
           GiveVariablesValues();
         }
         break;
@@ -105,6 +108,17 @@ class Walkthrough {
       QX_SECTIONDATAMODEL& section = (*domain.SECTION)(s);
       layout.insert(layout.end(), {section.NODECOUNT.v(), section.BASE.v(), section.NUMELEMENTS.v()});
     }
+  }
+  // Names, not identities, which differ from run to run: an entry that names
+  // the neighbour of its element is told.
+  static std::vector<std::string> ColumnNames(const std::vector<int>& columns) {
+    std::vector<std::string> names;
+    for (int column : columns) {
+      const QX_VarParam* object = tevexp::VariableById(column);
+      const QX_Containable* owner = object ? object->Owner() : nullptr;
+      names.push_back(object ? std::string(owner ? owner->Name() : "") + "." + object->Name() : "none");
+    }
+    return names;
   }
   // The same values as any other run gives its variables: by pattern entry.
   void GiveVariablesValues() {
