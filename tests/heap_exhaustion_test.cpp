@@ -239,6 +239,50 @@ TYPED_TEST(HeapExhaustion, ALookupThatCannotGrowLeavesTheContainerAsItWas) {
   }
 }
 
+// NewElements on a copy (its index values taken, no element made) while the
+// standard heap fails at its k-th allocation: it makes what it can and
+// counts what it made; the slots it did not reach stay empty, and the next
+// NewElements fills them, every element named for its place.
+TYPED_TEST(HeapExhaustion, NewElementsWithoutStorageMakesWhatItCan) {
+  using Values = typename TestFixture::Values;
+  constexpr int kN = TestFixture::kN;
+  constexpr int kPerIndex = 5;
+  // Odd values along every index, sets of many runs, and integers long
+  // enough that the names take storage.
+  constexpr int kFirst = 10000001;
+  Made<TypeParam> source;
+  for (int k = 0; k < kN; ++k) {
+    for (int n = 0; n < kPerIndex; ++n) {
+      Values v;
+      for (int l = 0; l < kN; ++l) v[l] = TestFixture::kKinds[l] == IndexKind::Integer ? kFirst : 1;
+      v[k] += 2 * n;
+      ASSERT_NE(TestFixture::FindAt(source, v), nullptr);
+    }
+  }
+  int slots = 1;
+  for (int k = 0; k < kN; ++k) slots *= kPerIndex;
+  for (long skipped = 0;; skipped = testing_heap::NextToFail(skipped)) {
+    SCOPED_TRACE("allocations before the failing one: " + std::to_string(skipped));
+    const long live = tevexp::LiveAllocations();
+    bool failed = false;
+    {
+      Made<TypeParam> c(source);
+      int made = 0;
+      {
+        FailingAllocation failing(FailingAllocation::After{skipped});
+        EXPECT_NO_THROW(made = c.NewElements());
+        failed = failing.Failed();
+      }
+      TestFixture::ExpectInStep(c, static_cast<std::size_t>(made));
+      EXPECT_EQ(made + c.NewElements(), slots);
+      TestFixture::ExpectInStep(c, static_cast<std::size_t>(slots));
+      EXPECT_EQ(c.ElementVector().Elements(), slots);
+    }
+    EXPECT_EQ(tevexp::LiveAllocations(), live);
+    if (!failed || this->HasFatalFailure()) break;
+  }
+}
+
 // A container assigned another while the standard heap fails at its k-th
 // allocation: the assignment completes or lets std::bad_alloc through, and
 // either way the container holds no element and index values in step with
