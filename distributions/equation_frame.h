@@ -53,45 +53,31 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
   }
 
   int SetUpEquations() override {
-    try {
-      return SetUp();
-    } catch (const std::bad_alloc&) {
-      m_setUp.valid = false;
-      return kObjectsMissing;
-    }
+    return WithStorage([&] { return SetUp(); }, &m_setUp);
   }
 
   int JacPattern(int*& rows, int*& cols, QX_EquationType** types) override {
-    try {
-      return Pattern(rows, cols, types);
-    } catch (const std::bad_alloc&) {
-      m_pattern.valid = false;
-      return kObjectsMissing;
-    }
+    return WithStorage([&] { return Pattern(rows, cols, types); }, &m_pattern);
   }
 
   int Residuals(double* values, int group, int position) override {
-    try {
+    return WithStorage([&] {
       const int at = Base::Residuals(values, group, position);
       if (at < 0) return at;
       if (!m_setUp.valid) return kNothingRegistered;
       return Write<ResidualRenderer>(values, group, at, this->m_localEqnCount, m_setUp, &Allowance::equations,
                                      &QX_ModelType::AddEqnsInGroup);
-    } catch (const std::bad_alloc&) {
-      return kObjectsMissing;
-    }
+    });
   }
 
   int Jacobian(double* values, int group, int position) override {
-    try {
+    return WithStorage([&] {
       const int at = Base::Jacobian(values, group, position);
       if (at < 0) return at;
       if (!m_pattern.valid) return kNothingRegistered;
       return Write<JacobianRenderer>(values, group, at, this->m_localNonZeroCount, m_pattern, &Allowance::entries,
                                      &QX_ModelType::AddNZsandProcsInGroup);
-    } catch (const std::bad_alloc&) {
-      return kObjectsMissing;
-    }
+    });
   }
 
  private:
@@ -145,6 +131,19 @@ class QXLIB_API EquationFrame : public TypeFrame<Self, Base> {
   };
 
   Self& self() { return static_cast<Self&>(*this); }
+
+  // The operation, or, where the standard heap runs out part-way, the
+  // failure of an object that could not be made, with the registration it
+  // was making (if any) dropped.
+  template <class Operation>
+  static int WithStorage(Operation&& operation, Registration* making = nullptr) {
+    try {
+      return operation();
+    } catch (const std::bad_alloc&) {
+      if (making) making->valid = false;
+      return kObjectsMissing;
+    }
+  }
   static std::size_t Index(int group) { return static_cast<std::size_t>(group - 1); }
 
   // Group 0 walks every group; any other group skips the groups before it and

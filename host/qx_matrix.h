@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,22 @@ class TEVEXP_API QX_Matrix : public QX_Type {
       if (!SizeEmptySlots(1, &size)) return -1;
     }
     return position;
+  }
+  // The element of a one-index container for a value, made when missing (the
+  // value taken as TakeIndexValue takes it). Where the standard heap runs
+  // out, null, with the container as it was.
+  template <class Value>
+  QX_Type* FindOrMakeByOneIndex(QX_SetValue& values, Value value) {
+    try {
+      const int position = TakeIndexValue(values, value);
+      if (position < 0) return nullptr;
+      m_currentElementOffset = position;
+      if (QX_Type* element = m_elements.At(position)) return element;
+      AddIndexToString(value, 0);
+      return AddElement();
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
   }
 
   QX_LongPtrVectorOwnsData m_elements;

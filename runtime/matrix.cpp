@@ -241,6 +241,7 @@ int QX_Matrix::FillEmptySlots(const QX_SetValue& values) {
       if (AddElement()) ++created;
     }
   } catch (const std::bad_alloc&) {
+    // The slots not reached stay empty.
   }
   return created;
 }
@@ -263,20 +264,8 @@ void QX_BASE_I::SetDim(QX_Set& set) {
   DeclareSet(0, set);
 }
 
-// A value new to the index, or an element to make. Where the standard heap
-// runs out, null, with the container as it was.
-QX_Type* QX_BASE_I::FindSlow(int index) {
-  try {
-    const int position = TakeIndexValue(m_indexValues, index);
-    if (position < 0) return nullptr;
-    m_currentElementOffset = position;
-    if (QX_Type* element = m_elements.At(position)) return element;
-    AddIndexToString(index, 0);
-    return AddElement();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
+// A value new to the index, or an element to make.
+QX_Type* QX_BASE_I::FindSlow(int index) { return FindOrMakeByOneIndex(m_indexValues, index); }
 
 int QX_BASE_I::NewElements() { return FillEmptySlots(m_indexValues); }
 
@@ -303,19 +292,7 @@ void QX_BASE_S::SetDim(QX_Set& set) {
   DeclareSet(0, set);
 }
 
-QX_Type* QX_BASE_S::Find(const char* index) {
-  const char* name = index ? index : "";
-  try {
-    const int position = TakeIndexValue(m_indexValues, name);
-    if (position < 0) return nullptr;
-    m_currentElementOffset = position;
-    if (QX_Type* element = m_elements.At(position)) return element;
-    AddIndexToString(name, 0);
-    return AddElement();
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
+QX_Type* QX_BASE_S::Find(const char* index) { return FindOrMakeByOneIndex(m_indexValues, index ? index : ""); }
 
 int QX_BASE_S::NewElements() { return FillEmptySlots(m_indexValues); }
 

@@ -21,6 +21,14 @@ class MultiportType : public ::testing::Test {
   using Port = std::remove_reference_t<decltype(std::declval<Multiport&>().CONNECTION("x"))>;
 
   const QX_SetValue& Names() { return multiport.ConnectionNameSet().v(); }
+  // What a holder reads of a multiport that could not be made: the stand-in
+  // every such holder shares.
+  static Multiport& ReadWithoutStorage(QX_Virtual<Multiport>& holder) {
+    tevexp::FailAllocationsAfter(0);
+    Multiport& read = *holder;
+    tevexp::ResetAllocationFailure();
+    return read;
+  }
   Port* Create(const char* name, unsigned n = 0) {
     QX_PortType* port = multiport.CreateConnectionPort(name, n);
     return port ? dynamic_cast<Port*>(port) : nullptr;
@@ -167,10 +175,8 @@ TYPED_TEST(MultiportType, APortThatCannotBeAllocatedReachesTheHostAsNull) {
 // connection asked of it is refused, and the next holder finds it as it was.
 TYPED_TEST(MultiportType, TheStandInOfAMultiportThatCouldNotBeMadeStaysAsItWas) {
   QX_Virtual<TypeParam> first, second;
-  tevexp::FailAllocationsAfter(0);
-  TypeParam& firstRead = *first;
-  TypeParam& secondRead = *second;
-  tevexp::ResetAllocationFailure();
+  TypeParam& firstRead = this->ReadWithoutStorage(first);
+  TypeParam& secondRead = this->ReadWithoutStorage(second);
   ASSERT_EQ(&firstRead, &secondRead);
   auto state = [&] {
     auto& connections = secondRead.CONNECTION;
@@ -190,10 +196,8 @@ TYPED_TEST(MultiportType, TheStandInOfAMultiportThatCouldNotBeMadeStaysAsItWas) 
 // take what a real multiport is assigned onto it.
 TYPED_TEST(MultiportType, TheStandInsArrayTakesNoNameAndTheStandInIsNotAssigned) {
   QX_Virtual<TypeParam> first, second;
-  tevexp::FailAllocationsAfter(0);
-  TypeParam& firstRead = *first;
-  TypeParam& secondRead = *second;
-  tevexp::ResetAllocationFailure();
+  TypeParam& firstRead = this->ReadWithoutStorage(first);
+  TypeParam& secondRead = this->ReadWithoutStorage(second);
   ASSERT_EQ(&firstRead, &secondRead);
   auto state = [&] {
     const auto& connections = secondRead.CONNECTION;
